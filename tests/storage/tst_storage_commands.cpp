@@ -217,6 +217,10 @@ void TestStorageCommands::monthlyBackupTarget_data() {
                             << "<program>/safe/log.bak";
     QTest::newRow("dot in a folder") << "<program>/safe.dir/log"
                                      << "<program>/safe.dir/log";
+    QTest::newRow("a folder") << "<program>/safe/"
+                              << "<program>/safe/db.bak";
+    QTest::newRow("an existing folder") << "<program>/safe.dir"
+                                        << "<program>/safe.dir/db.bak";
 }
 
 void TestStorageCommands::monthlyBackupTarget() {
@@ -280,7 +284,8 @@ void TestStorageCommands::monthlyBackupFailure() {
     QFETCH(QString, MBKF);
     MBKF.replace("<program>", m_program->folder());
     setPref(PrefItems::MBKF, MBKF);
-    QVERIFY(QDir().mkpath(m_program->folder() + "/safe.bak"));
+    // A folder stands where the backup file would go inside it.
+    QVERIFY(QDir().mkpath(m_program->folder() + "/safe.bak/db.bak"));
     m_program->writeData("creditors.dat", "scrambled\r\n");
     m_program->writeData("MlastSv.dat", "old");
     stamp(m_program->dataFile("MlastSv.dat"), QDateTime(QDate(2026, 12, 20), QTime(8, 0)));
@@ -292,7 +297,7 @@ void TestStorageCommands::monthlyBackupFailure() {
     QCOMPARE(QFileInfo(m_program->dataFile("MlastSv.dat")).lastModified().date(), QDate(2027, 1, 5));
     QCOMPARE(m_program->readData("creditors.dat"), QByteArray("scrambled\r\n"));
     QCOMPARE(m_program->readData("db.db"), FiveRecords);
-    QVERIFY(QFileInfo(m_program->folder() + "/safe.bak").isDir());
+    QVERIFY(QFileInfo(m_program->folder() + "/safe.bak/db.bak").isDir());
     QVERIFY(!QFile::exists("D:\\safe\\log.bak"));
 }
 
