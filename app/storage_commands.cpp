@@ -68,6 +68,7 @@ void StorageCommands::BackUpLogMonthly() {
     if (!Storage::monthlyBackupDue(m_files, now.date()))
         return;
     const QString target = Storage::backupPath(m_prefs, m_files);
+    Storage::makeDocumentsFolderFor(target, GetSpecialFolderPath(SpecialFolder::Documents));
     // A relative path would land wherever the program was started from, and the program's own files are
     // never written over: both count as a failed backup.
     const bool copied = QFileInfo(target).isAbsolute() && !Storage::isProgramFile(m_files, target) &&

@@ -4,6 +4,7 @@
 #include "store/log_file.h"
 
 #include <optional>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -101,6 +102,16 @@ QString backupFile(const QString& chosen, const ProgramFiles& files) {
 
 QString backupPath(const PrefItems& prefs, const ProgramFiles& files) {
     return backupFile(prefs[PrefItems::MBKF], files);
+}
+
+void makeDocumentsFolderFor(const QString& backupFile, const QString& documentsFolder) {
+    const QFileInfo target(backupFile);
+    if (documentsFolder.isEmpty() || !target.isAbsolute())
+        return;
+    const QString folder = QDir::cleanPath(target.absolutePath());
+    if (folder != QDir::cleanPath(documentsFolder) || QFileInfo::exists(folder))
+        return;
+    QDir().mkdir(folder);
 }
 
 QString storageDateFile(const ProgramFiles& files) {

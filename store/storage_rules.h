@@ -23,6 +23,9 @@ QString storageName(const PrefItems& prefs, const QDate& today);
 QString backupFile(const QString& chosen, const ProgramFiles& files);
 // The same for the path in MBKF.
 QString backupPath(const PrefItems& prefs, const ProgramFiles& files);
+// The user's documents folder, where the backup goes by default, is made when the backup goes into it and it
+// is missing. No other folder is: an empty folder must not stand in for a drive that is not there.
+void makeDocumentsFolderFor(const QString& backupFile, const QString& documentsFolder);
 
 QString storageDateFile(const ProgramFiles& files);  // lastSv.dat
 QString backupMarkerFile(const ProgramFiles& files); // MlastSv.dat

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void storageName();
     void backupPath_data();
     void backupPath();
+    void documentsFolderIsMadeForTheBackup_data();
+    void documentsFolderIsMadeForTheBackup();
     void markerLines();
     void markerDateIsTheStamp();
     void storageCovers_data();
@@ -144,6 +146,48 @@ void TestStorageRules::backupPath() {
         text->replace("<tmp>", m_dir->path());
     }
     QCOMPARE(Storage::backupPath(prefsWith({{PrefItems::MBKF, MBKF}}), *m_files), path);
+}
+
+void TestStorageRules::documentsFolderIsMadeForTheBackup_data() {
+    QTest::addColumn<QString>("documents");
+    QTest::addColumn<QString>("backup");
+    QTest::addColumn<QString>("made"); // the folder that exists afterwards; empty: none is made
+    QTest::newRow("backup in the documents folder") << "<tmp>/Documents"
+                                                    << "<tmp>/Documents/db.bak"
+                                                    << "<tmp>/Documents";
+    QTest::newRow("documents folder named with a separator") << "<tmp>/Documents/"
+                                                             << "<tmp>/Documents/db.bak"
+                                                             << "<tmp>/Documents";
+    QTest::newRow("another folder") << "<tmp>/Documents"
+                                    << "<tmp>/usb/db.bak"
+                                    << "";
+    QTest::newRow("below the documents folder") << "<tmp>/Documents"
+                                                << "<tmp>/Documents/old/db.bak"
+                                                << "";
+    QTest::newRow("no documents folder named") << ""
+                                               << "<tmp>/Documents/db.bak"
+                                               << "";
+    QTest::newRow("relative path") << "Documents"
+                                   << "Documents/db.bak"
+                                   << "";
+}
+
+void TestStorageRules::documentsFolderIsMadeForTheBackup() {
+    QFETCH(QString, documents);
+    QFETCH(QString, backup);
+    QFETCH(QString, made);
+    for (QString* text : {&documents, &backup, &made})
+        text->replace("<tmp>", m_dir->path());
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    Storage::makeDocumentsFolderFor(backup, documents);
+    QStringList expected = before;
+    if (!made.isEmpty()) {
+        QVERIFY(QFileInfo(made).isDir());
+        expected.append(QFileInfo(made).fileName());
+        expected.sort(Qt::CaseInsensitive);
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), expected);
+    QVERIFY(!QFileInfo::exists(backup));
 }
 
 void TestStorageRules::markerLines() {
