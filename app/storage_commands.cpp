@@ -73,9 +73,11 @@ void StorageCommands::BackUpLogMonthly() {
     // never written over: both count as a failed backup.
     const bool copied = QFileInfo(target).isAbsolute() && !Storage::isProgramFile(m_files, target) &&
                         Storage::copyWhole(m_files.paymentLog(), target);
-    // The month counts as done either way, so a failing backup is reported once a month, not at every start.
-    const bool marked = Storage::writeMarker(Storage::backupMarkerFile(m_files), Storage::backupMarkerLine(), now);
-    if (!copied || !marked)
+    // Only a copy that was read back whole marks the month as done: a failed one is tried again at the next
+    // start.
+    const bool marked =
+        copied && Storage::writeMarker(Storage::backupMarkerFile(m_files), Storage::backupMarkerLine(), now);
+    if (!marked)
         m_services.prompter.fail(DiskError03Text, DiskError03Title);
 }
 

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void cleanup();
     void defaultsBackUpOnAFreshHome_data();
     void defaultsBackUpOnAFreshHome();
+    void failedBackupIsTriedAgainAtTheNextStart();
 
 private:
     QString home(const QString& tail) const { return m_home->path() + u'/' + tail; }
@@ -120,6 +121,39 @@ void TestMonthlyBackup::defaultsBackUpOnAFreshHome() {
     QCOMPARE(readFile(documents + QStringLiteral("/db.bak")), TwoRecords);
     QVERIFY(!QFileInfo::exists(documents + QStringLiteral("/.bak")));
     QCOMPARE(Storage::markerDate(m_program->dataFile(QStringLiteral("MlastSv.dat"))), QDate(2027, 3, 15));
+}
+
+void TestMonthlyBackup::failedBackupIsTriedAgainAtTheNextStart() {
+    // The chosen folder cannot be made: a file stands where it would be.
+    const QString folder = home(QStringLiteral("usb"));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray chosen = QFile::encodeName(folder + u'/');
+    m_program->storePreferences({{PrefItems::MnBK, "1"}, {PrefItems::MBKF, chosen.constData()}});
+
+    m_program->prompter.expect(Prompt::Answer::Ok);
+    start();
+    QCOMPARE(m_program->prompter.texts(), QStringList{BackupFailed});
+    QVERIFY(!QFileInfo::exists(m_program->dataFile(QStringLiteral("MlastSv.dat"))));
+    // Not again while the program runs: the housekeeping ticks leave the backup to the next start.
+    QTest::qWait(1200);
+    QCOMPARE(m_program->prompter.texts(), QStringList{BackupFailed});
+
+    // The next start in the same month, with the folder there now, makes the backup.
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(QDir().mkpath(folder));
+    m_program->prompter.clear();
+    m_program->clock.set(QDateTime(QDate(2027, 3, 16), QTime(8, 0)));
+    start();
+    QCOMPARE(m_program->prompter.texts(), QStringList());
+    QCOMPARE(readFile(folder + QStringLiteral("/db.bak")), TwoRecords);
+    QCOMPARE(Storage::markerDate(m_program->dataFile(QStringLiteral("MlastSv.dat"))), QDate(2027, 3, 16));
+
+    // Once made, the month is done.
+    m_program->writeData(QStringLiteral("db.db"), TwoRecords + "Gas|03/16/2027|41.00|C\r\n");
+    start();
+    QCOMPARE(readFile(folder + QStringLiteral("/db.bak")), TwoRecords);
 }
 
 QTEST_MAIN(TestMonthlyBackup)

@@ -278,6 +278,7 @@ void TestStorageCommands::monthlyBackupFailure_data() {
     QTest::newRow("a folder in the way") << "<program>/safe.bak";
     QTest::newRow("relative path") << "D:\\safe\\log";
     QTest::newRow("the creditor list") << "<program>/data/creditors.dat";
+    QTest::newRow("below a file") << "<program>/data/creditors.dat/log.bak";
 }
 
 void TestStorageCommands::monthlyBackupFailure() {
@@ -293,8 +294,10 @@ void TestStorageCommands::monthlyBackupFailure() {
     m_program->prompter.expect(Prompt::Answer::Ok);
     commands().BackUpLogMonthly();
     fail("Error creating DataBase Back Up. Check your disk and try again", "Disk Error 03");
-    // The month counts as done, so the next start this month does not report it again.
-    QCOMPARE(QFileInfo(m_program->dataFile("MlastSv.dat")).lastModified().date(), QDate(2027, 1, 5));
+    // The month is not done: the marker is left as it was, so the next start tries again.
+    QCOMPARE(m_program->readData("MlastSv.dat"), QByteArray("old"));
+    QCOMPARE(QFileInfo(m_program->dataFile("MlastSv.dat")).lastModified().date(), QDate(2026, 12, 20));
+    QVERIFY(Storage::monthlyBackupDue(ProgramFiles(m_program->folder()), QDate(2027, 1, 6)));
     QCOMPARE(m_program->readData("creditors.dat"), QByteArray("scrambled\r\n"));
     QCOMPARE(m_program->readData("db.db"), FiveRecords);
     QVERIFY(QFileInfo(m_program->folder() + "/safe.bak/db.bak").isDir());
