@@ -83,8 +83,9 @@ void StorageCommands::BackUpLogMonthly() {
 
 void StorageCommands::Rcovermnu_Click() {
     Prompt::FileRequest request;
-    request.directory = m_files.ProgramFolder();
-    request.filter = QStringLiteral("i payment log (*.db)");
+    // The stored copies are in the data folder.
+    request.directory = m_files.DataFolder();
+    request.filter = QStringLiteral("Payment log (*.db)");
     request.suggestedName = QStringLiteral("*.db");
     const QString path = m_services.prompter.openFile(request);
     if (path.isEmpty())

@@ -372,6 +372,10 @@ void TestStorageCommands::recoverWithoutAFileChangesNothing() {
     m_program->prompter.expectFile(chosen.replace("<program>", m_program->folder()));
     commands().Rcovermnu_Click();
     QCOMPARE(m_program->prompter.texts(), QStringList{"<open file>"});
+    // The dialog opens where the stored copies are, showing payment logs.
+    const Prompt::FileRequest request = m_program->prompter.fileRequests().value(0);
+    QCOMPARE(request.directory, m_program->folder() + "/data");
+    QCOMPARE(request.filter, QStringLiteral("Payment log (*.db)"));
     QCOMPARE(m_grid->cell(5, PaymentGrid::Creditor), QStringLiteral("Phone"));
     QVERIFY(!commands().viewingRecoveredCopy());
     QVERIFY(commands().keepLogBeforeRewrite());
