@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 #include "prefs/prefs_dialog.h"
+#include "reports/report_builder.h"
+#include "reports/reports_window.h"
 #include "store/storage_rules.h"
 
 #include "scripted.h"
@@ -7,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -56,10 +60,14 @@ private Q_SLOTS:
     void defaultsBackUpOnAFreshHome_data();
     void defaultsBackUpOnAFreshHome();
     void failedBackupIsTriedAgainAtTheNextStart();
+    void reportDatesTheBackupFile_data();
+    void reportDatesTheBackupFile();
 
 private:
     QString home(const QString& tail) const { return m_home->path() + u'/' + tail; }
     void start();
+    // The report's text, from the Reports menu of the main window.
+    QString report();
 
     std::unique_ptr<TestProgram> m_program;
     std::unique_ptr<QTemporaryDir> m_home;
@@ -154,6 +162,47 @@ void TestMonthlyBackup::failedBackupIsTriedAgainAtTheNextStart() {
     m_program->writeData(QStringLiteral("db.db"), TwoRecords + "Gas|03/16/2027|41.00|C\r\n");
     start();
     QCOMPARE(readFile(folder + QStringLiteral("/db.bak")), TwoRecords);
+}
+
+QString TestMonthlyBackup::report() {
+    QString text;
+    QTimer::singleShot(0, m_window.get(), [&] {
+        const auto windows = m_window->findChildren<ReportsWindow*>();
+        if (windows.isEmpty())
+            return;
+        text = windows.first()->txtreprt->toPlainText();
+        windows.first()->close();
+    });
+    QTest::keyClick(m_window.get(), Qt::Key_R, Qt::AltModifier);
+    return text;
+}
+
+void TestMonthlyBackup::reportDatesTheBackupFile_data() {
+    QTest::addColumn<QString>("MBKF");
+    QTest::addColumn<QString>("backup");
+    QTest::newRow("nothing chosen") << ""
+                                    << "<data>/db.bak";
+    QTest::newRow("a folder") << "<home>/Documents/"
+                              << "<home>/Documents/db.bak";
+    QTest::newRow("a file") << "<home>/Documents/log"
+                            << "<home>/Documents/log.bak";
+}
+
+void TestMonthlyBackup::reportDatesTheBackupFile() {
+    QFETCH(QString, MBKF);
+    QFETCH(QString, backup);
+    for (QString* text : {&MBKF, &backup}) {
+        text->replace("<data>", m_program->folder() + "/data");
+        text->replace("<home>", m_home->path());
+    }
+    QVERIFY(QDir().mkpath(home(QStringLiteral("Documents"))));
+    const QByteArray chosen = QFile::encodeName(MBKF);
+    m_program->storePreferences({{PrefItems::MnBK, "1"}, {PrefItems::MBKF, chosen.constData()}});
+    start();
+    QCOMPARE(readFile(backup), TwoRecords);
+    const QString last = LastBackupDate(backup);
+    QVERIFY(last != QStringLiteral(" none"));
+    QVERIFY2(report().endsWith("Last DB Back-Up date: " + last), qPrintable(last));
 }
 
 QTEST_MAIN(TestMonthlyBackup)
