@@ -25,6 +25,7 @@
 #include "store/creditor_list.h"
 #include "store/date_text.h"
 #include "store/log_file.h"
+#include "store/storage_rules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -369,7 +370,8 @@ void MainWindow::showAbout() {
 void MainWindow::showReports() {
     ReportRequest request;
     request.logPath = m_files.paymentLog();
-    request.backupPath = m_prefs[PrefItems::MBKF];
+    // The file the monthly backup really writes, not the path as chosen (a folder, or nothing at all).
+    request.backupPath = Storage::backupPath(m_prefs, m_files);
     request.mainFrame = frameGeometry();
     request.toolbarBottom = m_menus->Toolbar1->mapToGlobal(QPoint(0, m_menus->Toolbar1->height())).y();
     OnTopMode onTop;

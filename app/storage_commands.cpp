@@ -68,20 +68,24 @@ void StorageCommands::BackUpLogMonthly() {
     if (!Storage::monthlyBackupDue(m_files, now.date()))
         return;
     const QString target = Storage::backupPath(m_prefs, m_files);
+    Storage::makeDocumentsFolderFor(target, GetSpecialFolderPath(SpecialFolder::Documents));
     // A relative path would land wherever the program was started from, and the program's own files are
     // never written over: both count as a failed backup.
     const bool copied = QFileInfo(target).isAbsolute() && !Storage::isProgramFile(m_files, target) &&
                         Storage::copyWhole(m_files.paymentLog(), target);
-    // The month counts as done either way, so a failing backup is reported once a month, not at every start.
-    const bool marked = Storage::writeMarker(Storage::backupMarkerFile(m_files), Storage::backupMarkerLine(), now);
-    if (!copied || !marked)
+    // Only a copy that was read back whole marks the month as done: a failed one is tried again at the next
+    // start.
+    const bool marked =
+        copied && Storage::writeMarker(Storage::backupMarkerFile(m_files), Storage::backupMarkerLine(), now);
+    if (!marked)
         m_services.prompter.fail(DiskError03Text, DiskError03Title);
 }
 
 void StorageCommands::Rcovermnu_Click() {
     Prompt::FileRequest request;
-    request.directory = m_files.ProgramFolder();
-    request.filter = QStringLiteral("i payment log (*.db)");
+    // The stored copies are in the data folder.
+    request.directory = m_files.DataFolder();
+    request.filter = QStringLiteral("Payment log (*.db)");
     request.suggestedName = QStringLiteral("*.db");
     const QString path = m_services.prompter.openFile(request);
     if (path.isEmpty())

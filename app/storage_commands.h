@@ -26,7 +26,7 @@ public:
     void Savemnu_Click();
     // Recover: a stored copy chosen by the user is shown in the grid.
     void Rcovermnu_Click();
-    // Copies the log to the backup file once a month.
+    // Copies the log to the backup file once a month. A month counts as done only when the copy was made.
     void BackUpLogMonthly();
     // The load's backup step: only when MnBK is set and the grid holds a record.
     void backUpAtLoad();

@@ -8,6 +8,7 @@
 #include "prefs/asterisk_style.h"
 #include "prefs/prefs_rules.h"
 #include "store/data_folder.h"
+#include "store/storage_rules.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -387,7 +388,7 @@ void Prefs::buildLayout() {
 }
 
 void Prefs::Form_Load() {
-    Label1->setPath(PrefsRules::defaultBackupPath());
+    setBackupPath(PrefsRules::defaultBackupPath());
     FillPreferencesDialog(Preferences::readItems(m_services.settings));
 }
 
@@ -406,7 +407,7 @@ void Prefs::FillPreferencesDialog(const QStringList& items) {
         } else if (item.key == u"JanN=") {
             Text2->setText(item.text);
         } else if (item.key == u"MBKF=") {
-            Label1->setPath(item.text);
+            setBackupPath(item.text);
         } else if (item.key == u"ShTm=") {
             Text1->setText(item.text);
         } else if (item.key == u"NoFo=") {
@@ -429,7 +430,7 @@ PreferenceValues Prefs::values() const {
     values.UsYr = stateOf(Check2);
     values.JanN = Text2->text();
     values.MnBK = stateOf(Check3);
-    values.MBKF = Label1->text();
+    values.MBKF = m_backupPath;
     values.DBdl = stateOf(Check5);
     values.Shut = stateOf(Check4);
     values.ShTm = Text1->text();
@@ -475,6 +476,12 @@ void Prefs::hideEvent(QHideEvent* event) {
     if (!event->spontaneous())
         showMainWindow();
     QDialog::hideEvent(event);
+}
+
+void Prefs::setBackupPath(const QString& chosen) {
+    m_backupPath = chosen;
+    // A stored folder, or nothing at all, is kept as it was chosen: what is shown is where it leads.
+    Label1->setPath(Storage::backupFile(chosen, ProgramFiles(m_services.programFolder)));
 }
 
 void Prefs::showMainWindow() {
@@ -549,18 +556,13 @@ void Prefs::Check13_Click() {
 }
 
 void Prefs::Command1_Click() {
-    const QString current = Label1->text();
+    // The dialog starts at the file the backup goes to now.
+    const QFileInfo current(Label1->text());
     Prompt::FileRequest request;
     request.title = QStringLiteral("Back Up Data Base to");
     request.filter = QStringLiteral("Back-up files (*.bak);;All files (*)");
-    if (current.isEmpty() || current.endsWith(u'/') || current.endsWith(u'\\')) {
-        request.directory = current.isEmpty() ? GetSpecialFolderPath(SpecialFolder::Documents) : current;
-        request.suggestedName = QStringLiteral("ipdb.bak");
-    } else {
-        const QFileInfo file(current);
-        request.directory = file.absolutePath();
-        request.suggestedName = file.fileName();
-    }
+    request.directory = current.absolutePath();
+    request.suggestedName = current.fileName();
     // A file that need not exist yet: the back-up creates it.
     const QString chosen = m_services.prompter.saveFile(request);
     if (chosen.isEmpty())
@@ -569,7 +571,7 @@ void Prefs::Command1_Click() {
         m_services.prompter.inform(QStringLiteral("Character not permited"));
         return;
     }
-    Label1->setPath(chosen);
+    setBackupPath(chosen);
 }
 
 void Prefs::Command2_Click() {

@@ -93,6 +93,8 @@ private:
     void buildLayout();
     void Form_Load();
     void showMainWindow();
+    // MBKF as chosen; Label1 shows the file the backup is really written to.
+    void setBackupPath(const QString& chosen);
 
     void Command1_Click();
     void Command2_Click();
@@ -113,5 +115,6 @@ private:
     QPointer<QWidget> m_mainWindow;
     bool m_hidMainWindow = false;
     std::array<int, 2> m_backColor = {255, 49152};
+    QString m_backupPath;
     QFrame* m_focusBand = nullptr;
 };

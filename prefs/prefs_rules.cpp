@@ -5,14 +5,15 @@
 #include "store/data_folder.h"
 #include "store/text_codec.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace PrefsRules {
 
 QString defaultBackupPath(const QString& documentsFolder) {
-    QString path = documentsFolder.isEmpty() ? QDir::homePath() : documentsFolder;
+    if (documentsFolder.isEmpty())
+        return {};
+    QString path = documentsFolder;
     if (!path.endsWith(u'/'))
         path += u'/';
     return storableText(path) ? path : QString();

@@ -8,9 +8,10 @@ struct PrefItems;
 // The rules of the preferences dialog that need no window.
 namespace PrefsRules {
 
-// The backup path the dialog shows before one is chosen: the given documents folder with a trailing "/".
-// Empty when that path could not be kept in the preferences record (a "|" or a character outside the
-// files' code page): every save would fail, so the monthly backup goes to the data folder instead.
+// The backup path the dialog starts from before one is chosen: the given documents folder with a trailing
+// "/", so that the backup is db.bak inside it. Empty, so that the backup goes to the data folder, when the
+// platform names no documents folder or its path could not be kept in the preferences record (a "|" or a
+// character outside the files' code page): every save would fail.
 QString defaultBackupPath(const QString& documentsFolder);
 // The same for this user's documents folder.
 QString defaultBackupPath();

@@ -11,7 +11,7 @@ class QPlainTextEdit;
 // What the report needs from the main window when it opens.
 struct ReportRequest {
     QString logPath;
-    QString backupPath;    // the monthly backup path, preference MBKF
+    QString backupPath;    // the monthly backup file
     QRect mainFrame;       // the main window's frame, in global coordinates
     int toolbarBottom = 0; // the lower edge of the main window's toolbar, in global coordinates
     QLocale locale;        // reads the record dates and writes every date

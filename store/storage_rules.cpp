@@ -4,6 +4,7 @@
 #include "store/log_file.h"
 
 #include <optional>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -83,13 +84,34 @@ QString storageName(const PrefItems& prefs, const QDate& today) {
     return name;
 }
 
+QString backupFile(const QString& chosen, const ProgramFiles& files) {
+    const QString name = QStringLiteral("db.bak");
+    if (chosen.isEmpty())
+        return files.dataFile(name);
+    // A folder gets a visible file of its own, not a nameless ".bak" beside its name. Records from another
+    // system may end with its separator.
+    if (chosen.endsWith(u'/') || chosen.endsWith(u'\\'))
+        return chosen + name;
+    const QFileInfo info(chosen);
+    if (info.isAbsolute() && info.isDir())
+        return chosen + u'/' + name;
+    if (chosen.indexOf(u'.', 1) < 0)
+        return chosen + QStringLiteral(".bak");
+    return chosen;
+}
+
 QString backupPath(const PrefItems& prefs, const ProgramFiles& files) {
-    QString path = prefs[PrefItems::MBKF];
-    if (path.isEmpty())
-        path = files.dataFile(QStringLiteral("db.bak"));
-    if (path.indexOf(u'.', 1) < 0)
-        path += QStringLiteral(".bak");
-    return path;
+    return backupFile(prefs[PrefItems::MBKF], files);
+}
+
+void makeDocumentsFolderFor(const QString& backupFile, const QString& documentsFolder) {
+    const QFileInfo target(backupFile);
+    if (documentsFolder.isEmpty() || !target.isAbsolute())
+        return;
+    const QString folder = QDir::cleanPath(target.absolutePath());
+    if (folder != QDir::cleanPath(documentsFolder) || QFileInfo::exists(folder))
+        return;
+    QDir().mkdir(folder);
 }
 
 QString storageDateFile(const ProgramFiles& files) {

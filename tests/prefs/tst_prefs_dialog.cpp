@@ -183,7 +183,9 @@ void TestPrefsDialog::designDefaultsWithNoRecord() {
     QCOMPARE(d.Text1->text(), QStringLiteral("10"));
     QCOMPARE(d.Label2->text(), QStringLiteral("min"));
     QCOMPARE(d.Label4->text(), QStringLiteral("Security breach log"));
-    QCOMPARE(d.Label1->text(), GetSpecialFolderPath(SpecialFolder::Documents) + u'/');
+    // The documents folder is the default; what is shown is the file the backup is written to.
+    const QString documents = GetSpecialFolderPath(SpecialFolder::Documents);
+    QCOMPARE(d.Label1->text(), documents + QStringLiteral("/db.bak"));
     QCOMPARE(d.Text2->text(), QString());
     QCOMPARE(d.Text3->text(), QString());
 
@@ -216,7 +218,7 @@ void TestPrefsDialog::designDefaultsWithNoRecord() {
     // OK at once stores the design defaults.
     QTest::mouseClick(d.Command3, Qt::LeftButton);
     PreferenceValues defaults;
-    defaults.MBKF = d.Label1->text();
+    defaults.MBKF = documents + u'/';
     QCOMPARE(stored(), recordOf(defaults));
     QCOMPARE(m_refreshes, 1);
     QVERIFY(!d.isVisible());
@@ -323,7 +325,8 @@ void TestPrefsDialog::defaultBackupPath_data() {
                                       << "/home/ann/Documents/";
     QTest::newRow("already ends with a separator") << "/home/ann/Documents/"
                                                    << "/home/ann/Documents/";
-    QTest::newRow("no documents folder") << "" << QDir::homePath() + u'/';
+    QTest::newRow("no documents folder") << ""
+                                         << "";
     QTest::newRow("outside the code page") << QStringLiteral("/home/Дмитрий/Documents") << "";
     QTest::newRow("record separator") << "/home/a|b/Documents"
                                       << "";
@@ -597,6 +600,7 @@ void TestPrefsDialog::browseButtons() {
     clickBox(d.Check2);
     QTest::keyClicks(d.Text2, QStringLiteral("typed"));
     const QString before = backup ? d.Label1->text() : d.Text2->text();
+    const QString storedBefore = backup ? d.values().MBKF : d.values().JanN;
     m_program->prompter.expectFile(chosen);
     if (messages.size() > 1)
         m_program->prompter.expect(Prompt::Answer::Ok);
@@ -607,7 +611,7 @@ void TestPrefsDialog::browseButtons() {
     QTest::mouseClick(d.Command3, Qt::LeftButton);
     const QStringList items = stored();
     QCOMPARE(backup ? items.value(4) : items.value(2),
-             (backup ? QStringLiteral("MBKF=") : QStringLiteral("JanN=")) + (shown.isEmpty() ? before : shown));
+             (backup ? QStringLiteral("MBKF=") : QStringLiteral("JanN=")) + (shown.isEmpty() ? storedBefore : shown));
 }
 
 void TestPrefsDialog::deleteBreachLog_data() {

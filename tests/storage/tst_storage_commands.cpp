@@ -217,6 +217,10 @@ void TestStorageCommands::monthlyBackupTarget_data() {
                             << "<program>/safe/log.bak";
     QTest::newRow("dot in a folder") << "<program>/safe.dir/log"
                                      << "<program>/safe.dir/log";
+    QTest::newRow("a folder") << "<program>/safe/"
+                              << "<program>/safe/db.bak";
+    QTest::newRow("an existing folder") << "<program>/safe.dir"
+                                        << "<program>/safe.dir/db.bak";
 }
 
 void TestStorageCommands::monthlyBackupTarget() {
@@ -274,13 +278,15 @@ void TestStorageCommands::monthlyBackupFailure_data() {
     QTest::newRow("a folder in the way") << "<program>/safe.bak";
     QTest::newRow("relative path") << "D:\\safe\\log";
     QTest::newRow("the creditor list") << "<program>/data/creditors.dat";
+    QTest::newRow("below a file") << "<program>/data/creditors.dat/log.bak";
 }
 
 void TestStorageCommands::monthlyBackupFailure() {
     QFETCH(QString, MBKF);
     MBKF.replace("<program>", m_program->folder());
     setPref(PrefItems::MBKF, MBKF);
-    QVERIFY(QDir().mkpath(m_program->folder() + "/safe.bak"));
+    // A folder stands where the backup file would go inside it.
+    QVERIFY(QDir().mkpath(m_program->folder() + "/safe.bak/db.bak"));
     m_program->writeData("creditors.dat", "scrambled\r\n");
     m_program->writeData("MlastSv.dat", "old");
     stamp(m_program->dataFile("MlastSv.dat"), QDateTime(QDate(2026, 12, 20), QTime(8, 0)));
@@ -288,11 +294,13 @@ void TestStorageCommands::monthlyBackupFailure() {
     m_program->prompter.expect(Prompt::Answer::Ok);
     commands().BackUpLogMonthly();
     fail("Error creating DataBase Back Up. Check your disk and try again", "Disk Error 03");
-    // The month counts as done, so the next start this month does not report it again.
-    QCOMPARE(QFileInfo(m_program->dataFile("MlastSv.dat")).lastModified().date(), QDate(2027, 1, 5));
+    // The month is not done: the marker is left as it was, so the next start tries again.
+    QCOMPARE(m_program->readData("MlastSv.dat"), QByteArray("old"));
+    QCOMPARE(QFileInfo(m_program->dataFile("MlastSv.dat")).lastModified().date(), QDate(2026, 12, 20));
+    QVERIFY(Storage::monthlyBackupDue(ProgramFiles(m_program->folder()), QDate(2027, 1, 6)));
     QCOMPARE(m_program->readData("creditors.dat"), QByteArray("scrambled\r\n"));
     QCOMPARE(m_program->readData("db.db"), FiveRecords);
-    QVERIFY(QFileInfo(m_program->folder() + "/safe.bak").isDir());
+    QVERIFY(QFileInfo(m_program->folder() + "/safe.bak/db.bak").isDir());
     QVERIFY(!QFile::exists("D:\\safe\\log.bak"));
 }
 
@@ -364,6 +372,10 @@ void TestStorageCommands::recoverWithoutAFileChangesNothing() {
     m_program->prompter.expectFile(chosen.replace("<program>", m_program->folder()));
     commands().Rcovermnu_Click();
     QCOMPARE(m_program->prompter.texts(), QStringList{"<open file>"});
+    // The dialog opens where the stored copies are, showing payment logs.
+    const Prompt::FileRequest request = m_program->prompter.fileRequests().value(0);
+    QCOMPARE(request.directory, m_program->folder() + "/data");
+    QCOMPARE(request.filter, QStringLiteral("Payment log (*.db)"));
     QCOMPARE(m_grid->cell(5, PaymentGrid::Creditor), QStringLiteral("Phone"));
     QVERIFY(!commands().viewingRecoveredCopy());
     QVERIFY(commands().keepLogBeforeRewrite());

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void storageName();
     void backupPath_data();
     void backupPath();
+    void documentsFolderIsMadeForTheBackup_data();
+    void documentsFolderIsMadeForTheBackup();
     void markerLines();
     void markerDateIsTheStamp();
     void storageCovers_data();
@@ -108,17 +110,84 @@ void TestStorageRules::backupPath_data() {
                             << "D:\\safe\\log.bak";
     QTest::newRow("dot in a folder") << "D:\\safe.dir\\log"
                                      << "D:\\safe.dir\\log";
-    QTest::newRow("folder only") << "C:\\My Documents\\"
-                                 << "C:\\My Documents\\.bak";
     QTest::newRow("dot first only") << ".hidden"
                                     << ".hidden.bak";
+    QTest::newRow("explicit file kept") << "/mnt/safe/log.bak"
+                                        << "/mnt/safe/log.bak";
+    QTest::newRow("existing file without a dot") << "<tmp>/log"
+                                                 << "<tmp>/log.bak";
+    QTest::newRow("missing folder without a separator") << "<tmp>/nowhere"
+                                                        << "<tmp>/nowhere.bak";
+    // A path that names a folder gets a visible file inside it.
+    QTest::newRow("ends with a separator") << "/home/ann/Documents/"
+                                           << "/home/ann/Documents/db.bak";
+    QTest::newRow("ends with a windows separator") << "C:\\My Documents\\"
+                                                   << "C:\\My Documents\\db.bak";
+    QTest::newRow("missing folder with a separator") << "<tmp>/nowhere/"
+                                                     << "<tmp>/nowhere/db.bak";
+    QTest::newRow("existing folder") << "<tmp>/safe"
+                                     << "<tmp>/safe/db.bak";
+    QTest::newRow("existing folder with a dot") << "<tmp>/safe.dir"
+                                                << "<tmp>/safe.dir/db.bak";
+    QTest::newRow("the data folder") << "<data>"
+                                     << "<data>/db.bak";
 }
 
 void TestStorageRules::backupPath() {
     QFETCH(QString, MBKF);
     QFETCH(QString, path);
-    path.replace("<data>", m_files->DataFolder());
+    if (m_dir->path().contains('.'))
+        QSKIP("the temporary folder's own name holds a dot");
+    QVERIFY(QDir().mkpath(m_dir->filePath("safe")));
+    QVERIFY(QDir().mkpath(m_dir->filePath("safe.dir")));
+    writeFile(m_dir->filePath("log"), "old backup");
+    for (QString* text : {&MBKF, &path}) {
+        text->replace("<data>", m_files->DataFolder());
+        text->replace("<tmp>", m_dir->path());
+    }
     QCOMPARE(Storage::backupPath(prefsWith({{PrefItems::MBKF, MBKF}}), *m_files), path);
+}
+
+void TestStorageRules::documentsFolderIsMadeForTheBackup_data() {
+    QTest::addColumn<QString>("documents");
+    QTest::addColumn<QString>("backup");
+    QTest::addColumn<QString>("made"); // the folder that exists afterwards; empty: none is made
+    QTest::newRow("backup in the documents folder") << "<tmp>/Documents"
+                                                    << "<tmp>/Documents/db.bak"
+                                                    << "<tmp>/Documents";
+    QTest::newRow("documents folder named with a separator") << "<tmp>/Documents/"
+                                                             << "<tmp>/Documents/db.bak"
+                                                             << "<tmp>/Documents";
+    QTest::newRow("another folder") << "<tmp>/Documents"
+                                    << "<tmp>/usb/db.bak"
+                                    << "";
+    QTest::newRow("below the documents folder") << "<tmp>/Documents"
+                                                << "<tmp>/Documents/old/db.bak"
+                                                << "";
+    QTest::newRow("no documents folder named") << ""
+                                               << "<tmp>/Documents/db.bak"
+                                               << "";
+    QTest::newRow("relative path") << "Documents"
+                                   << "Documents/db.bak"
+                                   << "";
+}
+
+void TestStorageRules::documentsFolderIsMadeForTheBackup() {
+    QFETCH(QString, documents);
+    QFETCH(QString, backup);
+    QFETCH(QString, made);
+    for (QString* text : {&documents, &backup, &made})
+        text->replace("<tmp>", m_dir->path());
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    Storage::makeDocumentsFolderFor(backup, documents);
+    QStringList expected = before;
+    if (!made.isEmpty()) {
+        QVERIFY(QFileInfo(made).isDir());
+        expected.append(QFileInfo(made).fileName());
+        expected.sort(Qt::CaseInsensitive);
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), expected);
+    QVERIFY(!QFileInfo::exists(backup));
 }
 
 void TestStorageRules::markerLines() {

@@ -28,6 +28,7 @@ Prompt::Answer ScriptedPrompter::ask(const Prompt::Message& message) {
 
 QString ScriptedPrompter::openFile(const Prompt::FileRequest& request) {
     m_messages.append({QStringLiteral("<open file>"), request.title});
+    m_fileRequests.append(request);
     const Reply reply = next("open file dialog");
     const auto* path = std::get_if<QString>(&reply);
     return path ? *path : QString();
@@ -35,6 +36,7 @@ QString ScriptedPrompter::openFile(const Prompt::FileRequest& request) {
 
 QString ScriptedPrompter::saveFile(const Prompt::FileRequest& request) {
     m_messages.append({QStringLiteral("<save file>"), request.title});
+    m_fileRequests.append(request);
     const Reply reply = next("save file dialog");
     const auto* path = std::get_if<QString>(&reply);
     return path ? *path : QString();

@@ -32,11 +32,14 @@ public:
     std::optional<int> chooseColor(int initial) override;
 
     const QList<Prompt::Message>& messages() const { return m_messages; }
+    // What each file dialog was asked to show, in order.
+    const QList<Prompt::FileRequest>& fileRequests() const { return m_fileRequests; }
     QStringList texts() const;
     int pending() const { return int(m_replies.size()); }
     void clear() {
         m_messages.clear();
         m_replies.clear();
+        m_fileRequests.clear();
     }
 
 private:
@@ -44,6 +47,7 @@ private:
 
     QQueue<Reply> m_replies;
     QList<Prompt::Message> m_messages;
+    QList<Prompt::FileRequest> m_fileRequests;
 };
 
 class FakeClock final : public Clock {
