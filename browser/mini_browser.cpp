@@ -230,7 +230,9 @@ void MiniBrowser::buildTray() {
 
     Label2 = new QLabel(Picture1);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setAccessibleName(QStringLiteral("Clipboard"));
+    // No name of its own: a screen reader reads the label's text, which says what the clipboard holds, and
+    // is told each time it changes.
+    Label2->setAccessibleDescription(QStringLiteral("Clipboard"));
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setTrayCaption(QStringLiteral(" empty"));
 }

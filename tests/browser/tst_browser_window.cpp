@@ -7,6 +7,8 @@
 #include "fake_control.h"
 #include "scripted.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -37,6 +39,8 @@ private Q_SLOTS:
     void padlockFollowsTheBrowser();
     void toolbarDispatch();
     void addressBoxClickSelectsAll();
+    void everyControlHasAName();
+    void trayTextReachesAScreenReader();
 
 private:
     MiniBrowser& open(const QString& address = QStringLiteral("https://bank.example/login"));
@@ -332,6 +336,46 @@ void TestBrowserWindow::addressBoxClickSelectsAll() {
     MiniBrowser& window = open();
     QTest::mouseClick(window.Text1, Qt::LeftButton, {}, QPoint(10, 5));
     QCOMPARE(window.Text1->selectedText(), QStringLiteral("https://bank.example/login"));
+}
+
+void TestBrowserWindow::everyControlHasAName() {
+    MiniBrowser& window = open();
+    QStringList names;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        const bool control = (widget->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractButton*>(widget) ||
+                             widget == window.Label2 || widget == window.Image4;
+        if (!control || !widget->isVisibleTo(&window) || widget == m_control->widget())
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        const QString name = accessible->text(QAccessible::Name);
+        QVERIFY2(!name.isEmpty(), qPrintable(widget->objectName() + " " + widget->metaObject()->className()));
+        names.append(name);
+    }
+    // What a screen reader reads out for the browser's controls; the tray reads what it shows.
+    for (const char* expected : {"Menu", "Path", "Minimize", "Restore", "Exit Browser", "Go Back", "Go Forward",
+                                 "Refresh", "Stop", "Copy User Name", "Copy Password", "Clear User/Pass Captions",
+                                 "Show Quorvane Screen", "Clear Clipboard content", " empty"})
+        QVERIFY2(names.contains(QString::fromUtf8(expected)), expected);
+}
+
+// The tray says what the clipboard holds: a screen reader reads the same text, whenever it changes.
+void TestBrowserWindow::trayTextReachesAScreenReader() {
+    MiniBrowser& window = open();
+    QTRY_VERIFY(window.button(7)->isEnabled());
+    QAccessibleInterface* tray = QAccessible::queryAccessibleInterface(window.Label2);
+    QVERIFY(tray);
+    const auto heard = [tray] { return tray->text(QAccessible::Name); };
+    QCOMPARE(heard(), QStringLiteral(" empty"));
+    m_boxes[1]->setText(QStringLiteral("jdoe"));
+    open();
+    click(window.button(7));
+    QCOMPARE(heard(), QStringLiteral(" jdoe  "));
+    QTest::mouseClick(window.Image3, Qt::LeftButton);
+    QCOMPARE(heard(), QStringLiteral(" empty  "));
+    click(window.button(10));
+    QCOMPARE(heard(), QStringLiteral(" nothing  "));
+    QCOMPARE(heard(), window.Label2->text());
 }
 
 QTEST_MAIN(TestBrowserWindow)
