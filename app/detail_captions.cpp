@@ -47,7 +47,7 @@ void DetailCaptions::captionClicked(int i) {
         return;
     for (int other = 4; other < 7; ++other) {
         if (other != i)
-            m_ink[size_t(other - 4)] = Ink::Black;
+            m_ink[size_t(other - 4)] = Ink::Plain;
     }
     const bool password = i == 6;
     const bool shown = !password || !m_prefs.isOn(PrefItems::NPas);
@@ -63,7 +63,7 @@ void DetailCaptions::captionClicked(int i) {
 void DetailCaptions::captionHovered(int i) {
     m_hovered[size_t(i - 4)] = true;
     Ink& ink = m_ink[size_t(i - 4)];
-    if (ink == Ink::Black || ink == Ink::System)
+    if (ink == Ink::Plain || ink == Ink::System)
         ink = Ink::White;
     paint(i);
 }
@@ -74,7 +74,7 @@ void DetailCaptions::removeHover() {
         const bool changed = m_hovered[size_t(i - 4)] || ink == Ink::White;
         m_hovered[size_t(i - 4)] = false;
         if (ink == Ink::White)
-            ink = Ink::Black;
+            ink = Ink::Plain;
         if (changed)
             paint(i);
     }
@@ -83,7 +83,7 @@ void DetailCaptions::removeHover() {
 void DetailCaptions::clearCopied() {
     Clipboard::clear();
     for (int i = 4; i < 7; ++i) {
-        m_ink[size_t(i - 4)] = Ink::Black;
+        m_ink[size_t(i - 4)] = Ink::Plain;
         paint(i);
     }
 }
@@ -100,9 +100,7 @@ void DetailCaptions::paint(int i) {
         palette.setColor(QPalette::Window, fromWindowsRgb(Blue));
     switch (m_ink[size_t(i - 4)]) {
     case Ink::System:
-        break;
-    case Ink::Black:
-        palette.setColor(QPalette::WindowText, Qt::black);
+    case Ink::Plain:
         break;
     case Ink::Red:
         palette.setColor(QPalette::WindowText, fromWindowsRgb(Red));

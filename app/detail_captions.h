@@ -14,7 +14,9 @@ class DetailCaptions final : public QObject {
     Q_OBJECT
 
 public:
-    enum class Ink { System, Black, Red, White };
+    // System: never marked; Plain: a marking taken off. Both show the palette's own text colour, which a dark
+    // palette keeps readable where black would not be.
+    enum class Ink { System, Plain, Red, White };
 
     DetailCaptions(EntryArea& entry, DetailsArea& details, const PrefItems& prefs, Shell& shell,
                    QObject* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "app/main_rules.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace MainRules {
@@ -24,6 +25,17 @@ QString padDateCell(const QString& dateText) {
             part.prepend(u'0');
     }
     return parts.join(u'/');
+}
+
+QString unreadLinesNote(int line, int count, const QString& copy) {
+    const QString file = copy.isEmpty() ? QStringLiteral("the payment log")
+                                        : QStringLiteral("the stored copy ") + QFileInfo(copy).fileName();
+    const int after = count - 1;
+    const QString kept =
+        after <= 0   ? QStringLiteral("it is kept unchanged but not shown.")
+        : after == 1 ? QStringLiteral("it and the 1 line after it are kept unchanged but not shown.")
+                     : QStringLiteral("it and the %1 lines after it are kept unchanged but not shown.").arg(after);
+    return QStringLiteral("Line %1 of %2 could not be read; %3").arg(QString::number(line), file, kept);
 }
 
 } // namespace MainRules

@@ -12,4 +12,8 @@ QString startMinute(const QTime& time);
 // The date cell of a record: each part of the date text shorter than two characters gets a leading "0".
 QString padDateCell(const QString& dateText);
 
+// The note above the grid when a file's line could not be read: which line, and how many lines (it
+// included) are kept but not shown. `copy` names the stored copy the grid shows; empty for the log.
+QString unreadLinesNote(int line, int count, const QString& copy = QString());
+
 } // namespace MainRules

@@ -13,6 +13,7 @@
 #include "app/storage_commands.h"
 #include "app/toolbar_icons.h"
 #include "app/twips.h"
+#include "app/unread_note.h"
 #include "platform/clock.h"
 #include "platform/program_exit.h"
 #include "platform/prompter.h"
@@ -177,6 +178,9 @@ void MainWindow::buildAreas() {
         m_titleNote = note;
         setWindowTitle(titleText(windowTitle().startsWith(QStringLiteral("Quorvane - "))));
     });
+    auto* unreadNote = new UnreadNote(m_grid, *FlexGr, {FlexGr, SortBack, GridBack}, client);
+    connect(m_storage, &StorageCommands::titleNoteChanged, unreadNote,
+            [this, unreadNote] { unreadNote->setShownCopy(m_storage->recoveredCopy()); });
     m_housekeeping = new Housekeeping(m_services, m_prefs, m_grid, *m_storage,
                                       {m_entry->Combo1, m_entry->Text1[2], m_entry->Text1[3]}, this);
     m_housekeeping->setAddEntries(m_menus->item(QStringLiteral("creditor")), m_menus->item(QStringLiteral("record")));

@@ -2,12 +2,13 @@
 
 #include "app/caption_label.h"
 #include "platform/shell.h"
+#include "store/date_text.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -55,8 +56,10 @@ void paintProgramPicture(QPainter& painter, const QRectF& box) {
 QString Splash::versionText() {
     QString text = QStringLiteral("v%1.%2  ").arg(QUORVANE_VERSION_MAJOR).arg(QUORVANE_VERSION_MINOR);
     const QFileInfo program(QCoreApplication::applicationFilePath());
+    // The program's date whole, in the form the grid shows dates: cut at eight characters, a date and time
+    // text lost part of its year ("11 Dec 2").
     if (program.exists())
-        text += QLocale().toString(program.lastModified(), QLocale::ShortFormat).left(8);
+        text += DateText::format(program.lastModified().date());
     return text;
 }
 
@@ -98,11 +101,9 @@ Splash::Splash(Shell& shell, std::function<void()> onShowMain, QWidget* parent)
     Label3->setFont(italic);
 
     Label1[1] = label(QStringLiteral("v3.0"), QStringLiteral("Label1(1)"), this);
-    Label1[1]->setGeometry(28, 196, 200, 20);
     Label1[1]->setText(versionText());
 
     Label4 = label(QStringLiteral("Brellick"), QStringLiteral("Label4"), this);
-    Label4->setGeometry(SplashWidth - 148, 196, 120, 20);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label4->setToolTip(QStringLiteral("Visit the maker's page"));
     const QString company = QCoreApplication::organizationName();
@@ -110,6 +111,12 @@ Splash::Splash(Shell& shell, std::function<void()> onShowMain, QWidget* parent)
         Label4->setText(company);
     connect(Label4, &CaptionLabel::clicked, this,
             [this] { m_shell.open(QUrl(QStringLiteral("https://brellick.example/quorvane"))); });
+    // The version and the maker share the bottom line; each is as wide and high as its text needs, so that a
+    // large desktop font cuts neither.
+    const int lineHeight = std::max(20, Label1[1]->sizeHint().height());
+    Label1[1]->setGeometry(28, 196, std::max(200, Label1[1]->sizeHint().width()), lineHeight);
+    const int makerWidth = std::max(120, Label4->sizeHint().width());
+    Label4->setGeometry(SplashWidth - 28 - makerWidth, 196, makerWidth, lineHeight);
 
     QPalette text = palette();
     text.setColor(QPalette::WindowText, Qt::white);

@@ -230,7 +230,9 @@ void MiniBrowser::buildTray() {
 
     Label2 = new QLabel(Picture1);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setAccessibleName(QStringLiteral("Clipboard"));
+    // No name of its own: a screen reader reads the label's text, which says what the clipboard holds, and
+    // is told each time it changes.
+    Label2->setAccessibleDescription(QStringLiteral("Clipboard"));
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setTrayCaption(QStringLiteral(" empty"));
 }
@@ -433,6 +435,28 @@ void MiniBrowser::showMenuAt(const QPoint& globalPosition) {
 
 void MiniBrowser::Timer3Tick() {
     ClipStatLbl->setText(m_hooks.clock->now().time().toString(QStringLiteral("HH:mm:ss")));
+    placeClock();
+}
+
+// The rules put the clock's label where they compute it, which can be under the toolbar or the tray (both
+// lie over it) or below the strip. It is shown there when it can be seen whole; otherwise it moves just
+// left of the toolbar, into the strip, and it is always as large as its text.
+void MiniBrowser::placeClock() {
+    const QFontMetrics metrics = ClipStatLbl->fontMetrics();
+    QRect place = pixels(m_chrome.ClipStatLbl);
+    const int textWidth =
+        std::max(metrics.horizontalAdvance(ClipStatLbl->text()), metrics.horizontalAdvance(QStringLiteral("00:00:00")));
+    place.setWidth(std::max(place.width(), textWidth + 2));
+    place.setHeight(std::max(place.height(), metrics.height()));
+    const QRect toolbar = Toolbar1->geometry();
+    const bool covered =
+        place.intersects(toolbar) || (m_chrome.Picture1Visible && place.intersects(Picture1->geometry()));
+    if (covered)
+        place.moveRight(toolbar.left() - 1);
+    const QRect strip = PictureBar->rect();
+    place.moveLeft(std::clamp(place.left(), 0, std::max(0, strip.width() - place.width())));
+    place.moveTop(std::clamp(place.top(), 0, std::max(0, strip.height() - place.height())));
+    ClipStatLbl->setGeometry(place);
 }
 
 void MiniBrowser::withChrome(const std::function<void(BrowserChrome&)>& rule) {
@@ -459,12 +483,12 @@ void MiniBrowser::applyChrome() {
     Image5->setVisible(c.Image5Visible);
     PictureBar->setGeometry(pixels(c.PictureBar));
     Toolbar1->setGeometry(pixels(c.Toolbar1));
-    ClipStatLbl->setGeometry(pixels(c.ClipStatLbl));
     // The tray may reach past the window's edge; only the part inside is given to the widget to draw.
     QRect tray = pixels(c.Picture1);
     tray.setWidth(std::max(0, std::min(tray.width(), width() - PictureBar->x() - tray.x())));
     Picture1->setGeometry(tray);
     Picture1->setVisible(c.Picture1Visible);
+    placeClock();
     Image3->setGeometry(pixels(c.Image3));
     Label2->move(pixels(c.Label2).topLeft());
     Frame1->setGeometry(pixels(c.Frame1));

@@ -109,6 +109,7 @@ private:
     // Runs a rule of the chrome, then shows its result.
     void withChrome(const std::function<void(BrowserChrome&)>& rule);
     void applyChrome();
+    void placeClock();
     void setTrayCaption(const QString& caption);
     void showMenuAt(const QPoint& globalPosition);
     void Timer3Tick();

@@ -59,8 +59,11 @@ QStringList readCreditorFile(const QString& path) {
         qsizetype end = newline < 0 ? bytes.size() : newline;
         if (end > start && bytes.at(end - 1) == '\r')
             --end;
-        if (end == start)
-            break; // the first empty line ends the list
+        // An empty line carries no creditor, but adding appends after it: the entries past it are read too.
+        if (end == start) {
+            start = next;
+            continue;
+        }
         const QByteArray plain = ScrambleText(QByteArrayView(bytes).sliced(start, end - start), CreditorListKey());
         entries.append(TextCodec::decode(plain));
         start = next;

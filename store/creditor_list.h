@@ -19,7 +19,7 @@ struct CreditorEntry {
     QString plain() const;
 };
 
-// Reads the scrambled creditor list: one plain entry per line until the first empty line. A missing or
+// Reads the scrambled creditor list: one plain entry per line; empty lines are passed over. A missing or
 // unreadable file gives no entries.
 QStringList readCreditorFile(const QString& path);
 // Appends one plain entry, scrambled, as a line. False when the line could not be written whole, or when

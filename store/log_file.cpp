@@ -70,7 +70,7 @@ bool commitWhole(QSaveFile& file) {
     return file.commit();
 }
 
-bool rewriteLog(const QString& path, const PaymentGrid& grid) {
+bool rewriteLog(const QString& path, PaymentGrid& grid) {
     if (!writableAsFile(path))
         return false;
     QSaveFile file(path);
@@ -84,6 +84,7 @@ bool rewriteLog(const QString& path, const PaymentGrid& grid) {
     }
     if (!commitWhole(file))
         return false;
+    grid.logRewritten();
     restrictToOwner(path);
     return true;
 }

@@ -15,10 +15,11 @@ bool appendToFile(const QString& path, const QByteArray& bytes);
 // The same on an open device; tests hand it a failing one.
 bool appendToDevice(QIODevice& device, const QByteArray& bytes);
 
-// Replaces the log with the records of the grid. The new content is complete on disk before it takes the
-// old one's place; when anything fails, the old file stays as it was and false is returned. Something that
-// is not a regular file under the name (a folder, a device, a link to one) is never replaced.
-bool rewriteLog(const QString& path, const PaymentGrid& grid);
+// Replaces the log with the records of the grid, and the lines its last load could not read after them. The
+// new content is complete on disk before it takes the old one's place; when anything fails, the old file
+// stays as it was and false is returned. Something that is not a regular file under the name (a folder, a
+// device, a link to one) is never replaced.
+bool rewriteLog(const QString& path, PaymentGrid& grid);
 
 // Puts what was written to a QSaveFile in place of the old file, but only when every byte of it reached the
 // disk; otherwise the old file stays and false is returned.

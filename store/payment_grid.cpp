@@ -363,7 +363,21 @@ void PaymentGrid::clearRows() {
     m_bytes.clear();
     m_rows.assign(DesignRows - 1, Row{});
     m_unreadTail.clear();
+    m_unreadLines = {};
     endResetModel();
+}
+
+void PaymentGrid::logRewritten() {
+    if (m_unreadTail.isEmpty())
+        return;
+    // The rewrite wrote one line per row with a creditor, then the unread lines.
+    int written = 0;
+    for (const Row& r : m_rows)
+        written += r.length[Creditor] != 0 ? 1 : 0;
+    if (m_unreadLines.line == written + 1)
+        return;
+    m_unreadLines.line = written + 1;
+    Q_EMIT unreadLinesMoved();
 }
 
 PaymentGrid::LoadResult PaymentGrid::loadFile(const QString& path) {
@@ -387,6 +401,7 @@ PaymentGrid::LoadResult PaymentGrid::loadFile(const QString& path) {
     m_bytes = std::move(bytes);
     m_rows.clear();
     m_unreadTail.clear();
+    m_unreadLines = {};
     // Room for the records to come, so that adding one seldom moves them all.
     reserveLarge(m_rows, lines + lines / 16 + 64);
 
@@ -410,6 +425,8 @@ PaymentGrid::LoadResult PaymentGrid::loadFile(const QString& path) {
             // A line that is not a record ends the reading; it and all after it are kept as they are.
             m_unreadTail = m_bytes.sliced(line - begin);
             result.complete = false;
+            m_unreadLines.line = int(countLines(QByteArrayView(begin, line - begin))) + 1;
+            m_unreadLines.count = int(countLines(m_unreadTail)) + (m_unreadTail.endsWith('\n') ? 0 : 1);
             break;
         }
         Row row;
@@ -426,6 +443,7 @@ PaymentGrid::LoadResult PaymentGrid::loadFile(const QString& path) {
     // the last one.
     const size_t wanted = std::max<size_t>(DesignRows - 1, size_t(result.records) + 1);
     m_rows.resize(wanted);
+    result.unread = m_unreadLines;
     endResetModel();
 
     if (result.records > 0)

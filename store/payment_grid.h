@@ -63,10 +63,19 @@ public:
     int currentColumn() const { return m_currentColumn; }
     void setCurrentCell(int row, int column);
 
+    // Where the lines the grid does not show stand in their file: the number (from 1) of the line that ended
+    // the reading, and how many lines there are from it to the end of the file, it included. Both 0 when
+    // every line was read.
+    struct UnreadLines {
+        int line = 0;
+        int count = 0;
+        bool operator==(const UnreadLines&) const = default;
+    };
     struct LoadResult {
         bool opened = false;
         int records = 0;
         bool complete = true; // false when a line with fewer than three "|" ended the reading
+        UnreadLines unread;
     };
     // Shows the records of a log file. A file that cannot be read leaves the grid as it was; otherwise the
     // grid is cleared first, so no row of an earlier load stays behind.
@@ -74,6 +83,9 @@ public:
     // What the last load did not read: the line that ended the reading and everything after it. A rewrite
     // of the log keeps it, so records the grid could not show are never dropped.
     const QByteArray& unreadTail() const { return m_unreadTail; }
+    const UnreadLines& unreadLines() const { return m_unreadLines; }
+    // The log was just rewritten from the grid: the unread lines now follow its records.
+    void logRewritten();
     // Back to the design rows, all empty.
     void clearRows();
 
@@ -84,6 +96,8 @@ public:
 
 Q_SIGNALS:
     void currentCellChanged(int row, int column);
+    // The unread lines are the same, at another line of the log.
+    void unreadLinesMoved();
 
 private:
     struct Row {
@@ -98,6 +112,7 @@ private:
     QByteArray m_bytes;
     std::vector<Row> m_rows; // grid rows 1..rows()-1
     QByteArray m_unreadTail;
+    UnreadLines m_unreadLines;
     int m_currentRow = 1;
     int m_currentColumn = 0;
 };

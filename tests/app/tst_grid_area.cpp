@@ -8,9 +8,11 @@
 
 #include "scripted.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void captionCopies_data();
     void captionCopies();
     void hoverMarking();
+    void unmarkedCaptionsTakeThePaletteText();
     void dateCaptionOpensOnlyWebAddresses();
 
 private:
@@ -218,13 +221,13 @@ void TestGridArea::captionCopies() {
     for (int i = 4; i < 7; ++i) {
         const auto expected = i == caption && !clipboard.isEmpty() ? DetailCaptions::Ink::Red
                               : i == caption                       ? DetailCaptions::Ink::System
-                                                                   : DetailCaptions::Ink::Black;
+                                                                   : DetailCaptions::Ink::Plain;
         QCOMPARE(w.captions()->ink(i), expected);
     }
-    // A click on the frame's background empties the clipboard and blackens all three.
+    // A click on the frame's background empties the clipboard and unmarks all three.
     QTest::mouseClick(w.details()->Frame1, Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(Clipboard::text(), QString());
-    QCOMPARE(w.captions()->ink(caption), DetailCaptions::Ink::Black);
+    QCOMPARE(w.captions()->ink(caption), DetailCaptions::Ink::Plain);
 }
 
 void TestGridArea::hoverMarking() {
@@ -238,8 +241,42 @@ void TestGridArea::hoverMarking() {
     QCOMPARE(captions->ink(4), DetailCaptions::Ink::White);
     captions->removeHover();
     QVERIFY(!captions->hovered(4) && !captions->hovered(5));
-    QCOMPARE(captions->ink(4), DetailCaptions::Ink::Black);
+    QCOMPARE(captions->ink(4), DetailCaptions::Ink::Plain);
     QCOMPARE(captions->ink(5), DetailCaptions::Ink::Red);
+}
+
+// On a dark palette black text cannot be read: a caption whose marking is taken off shows the palette's own
+// text colour, as it did before it was marked.
+void TestGridArea::unmarkedCaptionsTakeThePaletteText() {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    QApplication::setPalette(dark);
+    const auto restore = qScopeGuard([before] { QApplication::setPalette(before); });
+    MainWindow& w = window();
+    CaptionLabel* login = w.details()->Label1[0];
+    CaptionLabel* user = w.details()->Label1[1];
+    const auto text = [](const QWidget* label) { return label->palette().color(QPalette::WindowText); };
+    QCOMPARE(text(login), dark.color(QPalette::WindowText));
+
+    // The mouse over the caption, then over the frame's background.
+    QTest::mouseMove(login);
+    QTRY_VERIFY(w.captions()->hovered(4));
+    QCOMPARE(text(login), QColor(Qt::white));
+    QTest::mouseMove(w.details()->Frame1, QPoint(2, 2));
+    QTRY_VERIFY(!w.captions()->hovered(4));
+    QCOMPARE(text(login), dark.color(QPalette::WindowText));
+
+    // A copy marks one caption and unmarks the others; a click on the frame unmarks them all.
+    w.details()->Text2[1]->setText("jane");
+    QTest::mouseClick(user, Qt::LeftButton);
+    QCOMPARE(text(user), QColor(Qt::red));
+    QCOMPARE(text(login), dark.color(QPalette::WindowText));
+    QTest::mouseClick(w.details()->Frame1, Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(text(user), dark.color(QPalette::WindowText));
 }
 
 void TestGridArea::dateCaptionOpensOnlyWebAddresses() {

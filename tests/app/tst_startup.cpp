@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "store/date_text.h"
 
 #include "scripted.h"
 
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -22,6 +24,8 @@ private Q_SLOTS:
     void splashClickShowsMainWindowOnce();
     void splashGoesOnFromTheKeyboard_data();
     void splashGoesOnFromTheKeyboard();
+    void splashShowsTheWholeDate_data();
+    void splashShowsTheWholeDate();
     void unwritableDataFolderIsToldAndStartGoesOn();
     void startMinute_data();
     void startMinute();
@@ -83,6 +87,41 @@ void TestStartup::splashGoesOnFromTheKeyboard() {
     QTest::keyClick(splash, Qt::Key(key));
     QVERIFY(startup.mainWindow());
     QTRY_VERIFY(!startup.splash());
+}
+
+// The version line ends with the program's date. Cut at eight characters it read "11 Dec 2" or "11/12/20".
+void TestStartup::splashShowsTheWholeDate_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<qreal>("points"); // the desktop's font size; 0 keeps the default
+    QTest::newRow("C") << QStringLiteral("C") << 0.0;
+    QTest::newRow("British") << QStringLiteral("en_GB") << 0.0;
+    QTest::newRow("German, large font") << QStringLiteral("de_DE") << 18.0;
+}
+
+void TestStartup::splashShowsTheWholeDate() {
+    QFETCH(QString, locale);
+    QFETCH(qreal, points);
+    const QLocale before;
+    const QFont font = QApplication::font();
+    QLocale::setDefault(QLocale(locale));
+    if (points > 0) {
+        QFont large = font;
+        large.setPointSizeF(points);
+        QApplication::setFont(large);
+    }
+    const auto restore = qScopeGuard([before, font] {
+        QLocale::setDefault(before);
+        QApplication::setFont(font);
+    });
+    Splash splash(m_program->shell, {});
+    splash.show();
+    const QLabel* version = splash.Label1[1];
+    const QDate built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date();
+    QCOMPARE(version->text(), QStringLiteral("v3.0  ") + DateText::format(built));
+    QVERIFY(version->fontMetrics().horizontalAdvance(version->text()) <= version->contentsRect().width());
+    QVERIFY(version->fontMetrics().height() <= version->contentsRect().height());
+    QVERIFY(version->geometry().right() < splash.Label4->geometry().left());
+    QVERIFY(splash.rect().contains(version->geometry()));
 }
 
 void TestStartup::unwritableDataFolderIsToldAndStartGoesOn() {

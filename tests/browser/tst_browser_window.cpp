@@ -7,6 +7,8 @@
 #include "fake_control.h"
 #include "scripted.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -37,6 +39,10 @@ private Q_SLOTS:
     void padlockFollowsTheBrowser();
     void toolbarDispatch();
     void addressBoxClickSelectsAll();
+    void everyControlHasAName();
+    void trayTextReachesAScreenReader();
+    void clockIsNeverCut_data();
+    void clockIsNeverCut();
 
 private:
     MiniBrowser& open(const QString& address = QStringLiteral("https://bank.example/login"));
@@ -332,6 +338,89 @@ void TestBrowserWindow::addressBoxClickSelectsAll() {
     MiniBrowser& window = open();
     QTest::mouseClick(window.Text1, Qt::LeftButton, {}, QPoint(10, 5));
     QCOMPARE(window.Text1->selectedText(), QStringLiteral("https://bank.example/login"));
+}
+
+void TestBrowserWindow::everyControlHasAName() {
+    MiniBrowser& window = open();
+    QStringList names;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        const bool control = (widget->focusPolicy() & Qt::TabFocus) || qobject_cast<QAbstractButton*>(widget) ||
+                             widget == window.Label2 || widget == window.Image4;
+        if (!control || !widget->isVisibleTo(&window) || widget == m_control->widget())
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        const QString name = accessible->text(QAccessible::Name);
+        QVERIFY2(!name.isEmpty(), qPrintable(widget->objectName() + " " + widget->metaObject()->className()));
+        names.append(name);
+    }
+    // What a screen reader reads out for the browser's controls; the tray reads what it shows.
+    for (const char* expected : {"Menu", "Path", "Minimize", "Restore", "Exit Browser", "Go Back", "Go Forward",
+                                 "Refresh", "Stop", "Copy User Name", "Copy Password", "Clear User/Pass Captions",
+                                 "Show Quorvane Screen", "Clear Clipboard content", " empty"})
+        QVERIFY2(names.contains(QString::fromUtf8(expected)), expected);
+}
+
+// The tray says what the clipboard holds: a screen reader reads the same text, whenever it changes.
+void TestBrowserWindow::trayTextReachesAScreenReader() {
+    MiniBrowser& window = open();
+    QTRY_VERIFY(window.button(7)->isEnabled());
+    QAccessibleInterface* tray = QAccessible::queryAccessibleInterface(window.Label2);
+    QVERIFY(tray);
+    const auto heard = [tray] { return tray->text(QAccessible::Name); };
+    QCOMPARE(heard(), QStringLiteral(" empty"));
+    m_boxes[1]->setText(QStringLiteral("jdoe"));
+    open();
+    click(window.button(7));
+    QCOMPARE(heard(), QStringLiteral(" jdoe  "));
+    QTest::mouseClick(window.Image3, Qt::LeftButton);
+    QCOMPARE(heard(), QStringLiteral(" empty  "));
+    click(window.button(10));
+    QCOMPARE(heard(), QStringLiteral(" nothing  "));
+    QCOMPARE(heard(), window.Label2->text());
+}
+
+// The tray moves the clock's label by its own width, which put the clock under the toolbar ("01:55:(").
+void TestBrowserWindow::clockIsNeverCut_data() {
+    QTest::addColumn<QString>("userName");
+    QTest::newRow("short") << QStringLiteral("jdoe");
+    QTest::newRow("long") << QStringLiteral("jane.doe.with.a.long.name@mail.example.com");
+}
+
+void TestBrowserWindow::clockIsNeverCut() {
+    QFETCH(QString, userName);
+    m_program->clock.set(QDateTime(QDate(2026, 1, 2), QTime(1, 55, 7)));
+    m_boxes[1]->setText(userName);
+    MiniBrowser& window = open();
+    QTRY_VERIFY(window.button(7)->isEnabled());
+    const auto whole = [&window](const char* step) {
+        const QLabel* clock = window.ClipStatLbl;
+        const QRect place = clock->geometry();
+        QVERIFY2(window.PictureBar->rect().contains(place), step);
+        QVERIFY2(clock->fontMetrics().horizontalAdvance(clock->text()) <= clock->contentsRect().width(), step);
+        QVERIFY2(clock->fontMetrics().height() <= clock->contentsRect().height(), step);
+        // Nothing lies over it.
+        QVERIFY2(!place.intersects(window.Toolbar1->geometry()), step);
+        QVERIFY2(!window.Picture1->isVisible() || !place.intersects(window.Picture1->geometry()), step);
+    };
+    whole("opened");
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(window.ClipStatLbl->text(), QStringLiteral("01:55:07"));
+    click(window.button(7));
+    whole("user name copied");
+    if (QTest::currentTestFailed())
+        return;
+    QTest::mouseClick(window.Image3, Qt::LeftButton);
+    whole("clipboard cleared");
+    if (QTest::currentTestFailed())
+        return;
+    // The default geometry puts the (stopped) clock below the strip.
+    QTest::mouseClick(window.Image5, Qt::LeftButton);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 30));
+    whole("default geometry");
+    // The rules' own layout is kept: only where the label is shown differs.
+    QCOMPARE(window.chrome().ClipStatLbl, QRect(120, 360, 750, 195));
 }
 
 QTEST_MAIN(TestBrowserWindow)

@@ -15,7 +15,8 @@ private Q_SLOTS:
     void cleanup() { m_dir.reset(); }
     void writtenEntriesReadBackInOrder();
     void fileBytesAreScrambledLines();
-    void emptyLineEndsTheList();
+    void emptyLinesAreSkipped_data();
+    void emptyLinesAreSkipped();
     void missingFileGivesNothing();
     void entrySplitting_data();
     void entrySplitting();
@@ -49,13 +50,41 @@ void TestCreditorList::fileBytesAreScrambledLines() {
 #endif
 }
 
-void TestCreditorList::emptyLineEndsTheList() {
-    QFile file(path());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(ScrambleText("First|a|b|", CreditorListKey()) + "\r\n\r\n" +
-               ScrambleText("After|c|d|", CreditorListKey()) + "\r\n");
-    file.close();
-    QCOMPARE(readCreditorFile(path()), QStringList{QStringLiteral("First|a|b|")});
+// Adding appends after whatever the file ends with, an empty line too: every entry past an empty line is
+// read, and the file is left as it was, byte for byte.
+void TestCreditorList::emptyLinesAreSkipped_data() {
+    const auto line = [](const char* plain) -> QByteArray { return ScrambleText(plain, CreditorListKey()) + "\r\n"; };
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("in the middle") << line("First|a|b|") + "\r\n" + line("After|c|d|") << QString()
+                                   << QStringList{"First|a|b|", "After|c|d|"};
+    QTest::newRow("at the start") << "\r\n" + line("First|a|b|") << QString() << QStringList{"First|a|b|"};
+    QTest::newRow("several, line feeds only")
+        << ScrambleText("First|a|b|", CreditorListKey()) + "\n\n\r\n" + line("After|c|d|") << QString()
+        << QStringList{"First|a|b|", "After|c|d|"};
+    QTest::newRow("added after an empty last line") << line("First|a|b|") + "\r\n"
+                                                    << QStringLiteral("Added| | |https://added.example")
+                                                    << QStringList{"First|a|b|", "Added| | |https://added.example"};
+}
+
+void TestCreditorList::emptyLinesAreSkipped() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, added);
+    QFETCH(QStringList, entries);
+    QFile out(path());
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(file), file.size());
+    out.close();
+    QByteArray expected = file;
+    if (!added.isEmpty()) {
+        QVERIFY(appendCreditorLine(path(), added));
+        expected += ScrambleText(added.toLatin1(), CreditorListKey()) + "\r\n";
+    }
+    QCOMPARE(readCreditorFile(path()), entries);
+    QFile in(path());
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QCOMPARE(in.readAll(), expected);
 }
 
 void TestCreditorList::missingFileGivesNothing() {

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +21,9 @@ private Q_SLOTS:
     void recordFields_data();
     void recordFields();
     void malformedLineEndsReading();
+    void unreadLinesAreCounted_data();
+    void unreadLinesAreCounted();
+    void rewriteMovesTheUnreadLines();
     void loadClearsAnEarlierLongerLoad();
     void unreadableFileLeavesGrid();
     void setCellKeepsRecordLine();
@@ -140,6 +144,52 @@ void TestPaymentGrid::malformedLineEndsReading() {
     QVERIFY(!m_grid->holdsRecord(2)); // no half record is shown
     // What could not be shown is kept for the next rewrite of the log.
     QCOMPARE(m_grid->unreadTail(), tail);
+}
+
+// The user is told which line of the file ended the reading and how many lines are kept unread, counted as
+// an editor counts them: empty lines too.
+void TestPaymentGrid::unreadLinesAreCounted_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("count");
+    QTest::newRow("every line read") << QByteArray("Visa|01/02/2026|5.00|A\r\n\r\n") << 1 << 0 << 0;
+    QTest::newRow("one line after") << QByteArray("Visa|01/02/2026|5.00|A\r\nbroken\r\nBank|1/3/2026|6.00|B\r\n") << 1
+                                    << 2 << 2;
+    QTest::newRow("first line, alone, no final break") << QByteArray("broken") << 0 << 1 << 1;
+    QTest::newRow("empty lines before it count")
+        << QByteArray("\r\nVisa|01/02/2026|5.00|A\r\n\r\nbroken\r\n") << 1 << 4 << 1;
+    QTest::newRow("empty lines after it count")
+        << QByteArray("Visa|01/02/2026|5.00|A\r\nVisa|01/02\r\n\r\nBank|1/3/2026|6.00|B\r\n") << 1 << 2 << 3;
+    QTest::newRow("last line without a break") << QByteArray("Visa|01/02/2026|5.00|A\nbroken\nlast") << 1 << 2 << 2;
+}
+
+void TestPaymentGrid::unreadLinesAreCounted() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, records);
+    QFETCH(int, line);
+    QFETCH(int, count);
+    const auto result = m_grid->loadFile(writeLog(file));
+    QCOMPARE(result.records, records);
+    QCOMPARE(result.unread.line, line);
+    QCOMPARE(result.unread.count, count);
+    QCOMPARE(m_grid->unreadLines(), result.unread);
+    m_grid->clearRows();
+    QCOMPARE(m_grid->unreadLines(), PaymentGrid::UnreadLines());
+}
+
+// A rewrite puts the unread lines right after the records: the line the user is told about moves with them.
+void TestPaymentGrid::rewriteMovesTheUnreadLines() {
+    const QString path = writeLog("\r\nVisa|01/02/2026|5.00|A\r\nBank|01/03/2026|6.00|B\r\n\r\nbroken\r\nlater\r\n");
+    QCOMPARE(m_grid->loadFile(path).unread, (PaymentGrid::UnreadLines{5, 2}));
+    QSignalSpy moved(m_grid.get(), &PaymentGrid::unreadLinesMoved);
+    m_grid->takeRecord(1);
+    QVERIFY(rewriteLog(path, *m_grid));
+    QCOMPARE(m_grid->unreadLines(), (PaymentGrid::UnreadLines{2, 2}));
+    QCOMPARE(moved.count(), 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().split('\n').at(1), QByteArray("broken\r"));
 }
 
 void TestPaymentGrid::loadClearsAnEarlierLongerLoad() {
