@@ -21,17 +21,6 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
-namespace {
-
-// Focus that moves because a menu, a message box or another program took over is not the user leaving a
-// box: the box's leave rules must not run for it.
-bool userMovedFocus(const QEvent* event) {
-    const auto reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
-} // namespace
-
 RecordEntry::RecordEntry(EntryArea& entry, DetailsArea& details, PaymentGrid& grid, const PrefItems& prefs,
                          const QStringList& creditorEntries, const ProgramFiles& files, Services& services,
                          QObject* parent)
@@ -63,12 +52,14 @@ RecordEntry::RecordEntry(EntryArea& entry, DetailsArea& details, PaymentGrid& gr
 }
 
 bool RecordEntry::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    // Every focus event counts, also while the window is hidden, so that a loan is known when it ends.
+    const bool focusByPerson = m_focusChanges.byPerson(watched, event);
     // Every rule here answers the user at a box on screen. A box that is not shown gets no say: above all
     // while the window is being destroyed, when its areas are half gone and a box losing the focus must not
     // add a record.
     if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isVisible())
         return QObject::eventFilter(watched, event);
-    const QEvent::Type type = event->type();
     QComboBox* combo = m_entry.Combo1;
     const auto& text1 = m_entry.Text1;
     const auto& text2 = m_details.Text2;
@@ -77,7 +68,11 @@ bool RecordEntry::eventFilter(QObject* watched, QEvent* event) {
     // past this filter; a test may send them to the line edit itself.
     if (type == QEvent::KeyRelease && (watched == combo || watched == combo->lineEdit())) {
         onCreditorKeyReleased(static_cast<QKeyEvent*>(event)->key());
-    } else if (type == QEvent::FocusIn) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (!focusByPerson)
+        return QObject::eventFilter(watched, event);
+    if (type == QEvent::FocusIn) {
         if (watched == combo) {
             onCreditorFocusIn();
         } else if (watched == m_entry.DTPicker1 || watched == text1[2] || watched == text1[3]) {
@@ -87,7 +82,7 @@ bool RecordEntry::eventFilter(QObject* watched, QEvent* event) {
             text2[0]->setText(QStringLiteral("http://"));
             text2[0]->selectAll();
         }
-    } else if (type == QEvent::FocusOut && userMovedFocus(event) && !m_busy) {
+    } else if (!m_busy) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (watched == combo) {
             onCreditorFocusOut();

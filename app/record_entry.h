@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/focus_changes.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -49,5 +51,7 @@ private:
     const QStringList& m_creditorEntries;
     const ProgramFiles& m_files;
     Services& m_services;
+    // The focus rules answer a person moving the focus, not a menu or message box handing it back.
+    FocusChanges m_focusChanges;
     bool m_busy = false; // a question is open: focus changes it causes must not start another command
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/focus_changes.h"
 #include "prefs/preferences.h"
 
 #include <array>
@@ -114,4 +115,5 @@ private:
     bool m_hidMainWindow = false;
     std::array<int, 2> m_backColor = {255, 49152};
     QFrame* m_focusBand = nullptr;
+    FocusChanges m_focusChanges;
 };
