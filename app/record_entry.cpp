@@ -109,7 +109,8 @@ void RecordEntry::onCreditorKeyReleased(int key) {
         names.append(combo->itemText(i));
     if (const std::optional<QString> name = EntryRules::completeFirstLetter(names, key)) {
         combo->setEditText(*name);
-        combo->lineEdit()->selectAll();
+        // Only the completed part is selected: the next key replaces it, so typing on gives what is typed.
+        combo->lineEdit()->setSelection(1, int(name->size()) - 1);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "scripted.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void amountLeftAsTyped_data();
     void amountLeftAsTyped();
     void zeroAmountNoKeepsFocus();
+    void firstLetterCompletes_data();
     void firstLetterCompletes();
     void leavingCreditorCasesAndFills_data();
     void leavingCreditorCasesAndFills();
@@ -190,15 +192,57 @@ void TestRecordEntry::zeroAmountNoKeepsFocus() {
     QCOMPARE(amount->selectedText(), QStringLiteral("0.00"));
 }
 
+void TestRecordEntry::firstLetterCompletes_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("user"); // the user name shown once the box is left
+    QTest::newRow("first letter") << "A"
+                                  << "Amex"
+                                  << "mex"
+                                  << "amx";
+    QTest::newRow("first letter, small") << "n"
+                                         << "Northwind"
+                                         << "orthwind"
+                                         << "nw";
+    QTest::newRow("whole name") << "Northwind"
+                                << "Northwind"
+                                << ""
+                                << "nw";
+    QTest::newRow("whole name, small") << "northwind"
+                                       << "Northwind"
+                                       << ""
+                                       << "nw";
+    QTest::newRow("start of the name") << "Nor"
+                                       << "Nor"
+                                       << ""
+                                       << "";
+    QTest::newRow("another name, same letter") << "Nova Bank"
+                                               << "Nova Bank"
+                                               << ""
+                                               << "";
+    QTest::newRow("no name with that letter") << "Zeta"
+                                              << "Zeta"
+                                              << ""
+                                              << "";
+}
+
 void TestRecordEntry::firstLetterCompletes() {
-    addCreditorEntry("Amex|u|p|");
-    addCreditorEntry("Acme|u|p|");
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, selected);
+    QFETCH(QString, user);
+    addCreditorEntry("Amex|amx|p|");
+    addCreditorEntry("Acme|acm|p|");
+    addCreditorEntry("Northwind|nw|p|https://northwind.example");
     QComboBox* combo = window().entry()->Combo1;
     combo->setFocus();
-    // Where the desktop sends a typed key: to the focus widget, the combo box, not to its line edit.
-    QTest::keyClick(combo, Qt::Key_A, Qt::ShiftModifier);
-    QCOMPARE(combo->currentText(), QStringLiteral("Amex"));
-    QCOMPARE(combo->lineEdit()->selectedText(), QStringLiteral("Amex"));
+    // Where the desktop sends the keys: to the focus widget, the combo box, not to its line edit.
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(combo->currentText(), shown);
+    QCOMPARE(combo->lineEdit()->selectedText(), selected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(window().details()->Text2[1]->text(), user);
 }
 
 void TestRecordEntry::leavingCreditorCasesAndFills_data() {
