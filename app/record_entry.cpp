@@ -143,25 +143,38 @@ void RecordEntry::applyPasswordMask() {
 }
 
 void RecordEntry::NormaliseAmount() {
+    const QScopedValueRollback busy(m_busy, true);
+    checkAmount(true);
+}
+
+bool RecordEntry::checkAmount(bool askZeroAgain) {
     QLineEdit* amount = m_entry.Text1[2];
     const EntryRules::Amount result = EntryRules::normaliseAmount(amount->text());
+    // A "0.00" that stands as it was left has had its question.
+    const bool askZero = result.askZero && (askZeroAgain || result.text != amount->text());
     amount->setText(result.text);
-    const QScopedValueRollback busy(m_busy, true);
-    // Back to the amount once the focus change that brought us here is over, so the selection stays.
-    const auto backToAmount = [amount] {
-        QTimer::singleShot(0, amount, [amount] {
-            amount->setFocus(Qt::OtherFocusReason);
-            amount->selectAll();
-        });
-    };
-    if (result.askZero) {
-        if (m_services.prompter.ask({QStringLiteral("Are you sure the amount is $0 ?"), Prompt::programTitle(),
-                                     Prompt::Buttons::YesNo, Prompt::Icon::None}) == Prompt::Answer::No)
-            backToAmount();
-    } else if (result.notNumber) {
+    bool accepted = true;
+    if (result.notNumber) {
         m_services.prompter.inform(QStringLiteral("Only numbers can be on this field"));
-        backToAmount();
+        accepted = false;
+    } else if (askZero) {
+        accepted = m_services.prompter.ask({QStringLiteral("Are you sure the amount is $0 ?"), Prompt::programTitle(),
+                                            Prompt::Buttons::YesNo, Prompt::Icon::None}) != Prompt::Answer::No;
     }
+    if (!accepted)
+        returnToAmount();
+    return accepted;
+}
+
+void RecordEntry::returnToAmount() {
+    QLineEdit* amount = m_entry.Text1[2];
+    // Back to the amount once the focus change that brought us here is over, so the selection stays. The
+    // box the focus is taken from was not left by the user: its leave rule does not run.
+    QTimer::singleShot(0, this, [this, amount] {
+        const QScopedValueRollback busy(m_busy, true);
+        amount->setFocus(Qt::OtherFocusReason);
+        amount->selectAll();
+    });
 }
 
 bool RecordEntry::duplicateAllowed() {
@@ -191,6 +204,10 @@ void RecordEntry::AddPaymentRecord() {
     const QScopedValueRollback busy(m_busy, true);
     const auto& text1 = m_entry.Text1;
     if (text1[2]->text().isEmpty())
+        return;
+    // A command chosen from the amount box comes before the box is left: its check runs here, so that only
+    // a number, written as leaving the box writes it, reaches the log.
+    if (!checkAmount(false))
         return;
     if (!duplicateAllowed())
         return;

@@ -40,6 +40,10 @@ protected:
 
 private:
     bool duplicateAllowed();
+    // The amount box's check: a number is written with two decimals, a zero asks (again, or only when the
+    // text changes), anything else is refused. False, and the focus goes back to the box, when refused.
+    bool checkAmount(bool askZeroAgain);
+    void returnToAmount();
     void onCreditorKeyReleased(int key);
     void onCreditorFocusIn();
     void onCreditorFocusOut();
