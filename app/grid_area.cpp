@@ -8,7 +8,6 @@
 #include "store/log_file.h"
 #include "store/payment_grid.h"
 
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -62,16 +61,10 @@ GridArea::GridArea(QTableView& view, PaymentGrid& grid, const PrefItems& prefs, 
 
 bool GridArea::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_view) {
-        if (event->type() == QEvent::FocusIn) {
-            m_gridHasFocus = true;
-            Q_EMIT gridFocusChanged(true);
-        } else if (event->type() == QEvent::FocusOut) {
-            // A menu or message box over the grid does not take the focus away from it for good.
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-                m_gridHasFocus = false;
-                Q_EMIT gridFocusChanged(false);
-            }
+        // A menu or message box over the grid does not take the focus away from it for good.
+        if (m_focusChanges.byPerson(watched, event)) {
+            m_gridHasFocus = event->type() == QEvent::FocusIn;
+            Q_EMIT gridFocusChanged(m_gridHasFocus);
         }
     } else if (watched == m_view.viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto button = static_cast<QMouseEvent*>(event)->button();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/focus_changes.h"
+
 #include <array>
 #include <functional>
 #include <QObject>
@@ -47,6 +49,7 @@ private:
     const PrefItems& m_prefs;
     const ProgramFiles& m_files;
     Services& m_services;
+    FocusChanges m_focusChanges;
     bool m_gridHasFocus = false;
     std::array<bool, 4> m_sortAscendingDone{};
 };

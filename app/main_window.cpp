@@ -21,6 +21,7 @@
 #include "platform/shell.h"
 #include "platform/windows_rgb.h"
 #include "prefs/preferences.h"
+#include "prefs/prefs_dialog.h"
 #include "prefs/settings_command.h"
 #include "reports/reports_window.h"
 #include "store/creditor_list.h"
@@ -386,7 +387,7 @@ void MainWindow::showReports() {
 }
 
 void MainWindow::openSettings() {
-    mnuprefs_Click(
+    Prefs* dialog = mnuprefs_Click(
         m_services, m_prefs, this,
         // The dialog's save raises the refresh signal: the housekeeping re-applies the preferences.
         [this] { m_housekeeping->setRefreshCaption(QStringLiteral("Refresh")); }, [this] { return isOnTop(); },
@@ -394,6 +395,21 @@ void MainWindow::openSettings() {
             ToggleAlwaysOnTop();
             m_housekeeping->setRestoreOnTop(true);
         });
+    if (!dialog)
+        settingsEnded();
+    else if (dialog != m_settings)
+        connect(dialog, &QDialog::finished, this, &MainWindow::settingsEnded);
+    m_settings = dialog;
+}
+
+void MainWindow::settingsEnded() {
+    // A save has put the window back on top already. Ended without one (cancelled, closed, the password
+    // refused), the on-top mode the command took away comes back all the same.
+    if (!m_housekeeping->restoreOnTop())
+        return;
+    m_housekeeping->setRestoreOnTop(false);
+    if (!isOnTop())
+        ToggleAlwaysOnTop();
 }
 
 void MainWindow::openHelp() {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 struct Services;
@@ -17,6 +18,7 @@ class GridArea;
 class Housekeeping;
 class StorageCommands;
 class MainMenus;
+class Prefs;
 class RecordEntry;
 class QFrame;
 class QMenu;
@@ -86,6 +88,8 @@ private:
     // Another window that must not be covered: the on-top mode is dropped while it is shown and comes back
     // after, if it is still wanted.
     void dropOnTopWhile(const std::function<void()>& showAndWait);
+    // The Settings command is over, saved or not.
+    void settingsEnded();
     void buildAreas();
     void SetUpPaymentGrid();
     void setPanelColor(QFrame* panel, int rgb);
@@ -112,6 +116,7 @@ private:
     Housekeeping* m_housekeeping = nullptr;
     QString m_titleNote; // which stored copy the grid shows, if any
     MainMenus* m_menus = nullptr;
+    QPointer<Prefs> m_settings; // the preferences dialog while it is open
     bool m_onTopWanted = false;
     bool m_onTop = false; // the menu's check mark shows it
 };

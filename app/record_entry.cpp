@@ -21,17 +21,6 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
-namespace {
-
-// Focus that moves because a menu, a message box or another program took over is not the user leaving a
-// box: the box's leave rules must not run for it.
-bool userMovedFocus(const QEvent* event) {
-    const auto reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
-} // namespace
-
 RecordEntry::RecordEntry(EntryArea& entry, DetailsArea& details, PaymentGrid& grid, const PrefItems& prefs,
                          const QStringList& creditorEntries, const ProgramFiles& files, Services& services,
                          QObject* parent)
@@ -63,12 +52,14 @@ RecordEntry::RecordEntry(EntryArea& entry, DetailsArea& details, PaymentGrid& gr
 }
 
 bool RecordEntry::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    // Every focus event counts, also while the window is hidden, so that a loan is known when it ends.
+    const bool focusByPerson = m_focusChanges.byPerson(watched, event);
     // Every rule here answers the user at a box on screen. A box that is not shown gets no say: above all
     // while the window is being destroyed, when its areas are half gone and a box losing the focus must not
     // add a record.
     if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isVisible())
         return QObject::eventFilter(watched, event);
-    const QEvent::Type type = event->type();
     QComboBox* combo = m_entry.Combo1;
     const auto& text1 = m_entry.Text1;
     const auto& text2 = m_details.Text2;
@@ -77,7 +68,11 @@ bool RecordEntry::eventFilter(QObject* watched, QEvent* event) {
     // past this filter; a test may send them to the line edit itself.
     if (type == QEvent::KeyRelease && (watched == combo || watched == combo->lineEdit())) {
         onCreditorKeyReleased(static_cast<QKeyEvent*>(event)->key());
-    } else if (type == QEvent::FocusIn) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (!focusByPerson)
+        return QObject::eventFilter(watched, event);
+    if (type == QEvent::FocusIn) {
         if (watched == combo) {
             onCreditorFocusIn();
         } else if (watched == m_entry.DTPicker1 || watched == text1[2] || watched == text1[3]) {
@@ -87,7 +82,7 @@ bool RecordEntry::eventFilter(QObject* watched, QEvent* event) {
             text2[0]->setText(QStringLiteral("http://"));
             text2[0]->selectAll();
         }
-    } else if (type == QEvent::FocusOut && userMovedFocus(event) && !m_busy) {
+    } else if (!m_busy) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (watched == combo) {
             onCreditorFocusOut();
@@ -114,7 +109,8 @@ void RecordEntry::onCreditorKeyReleased(int key) {
         names.append(combo->itemText(i));
     if (const std::optional<QString> name = EntryRules::completeFirstLetter(names, key)) {
         combo->setEditText(*name);
-        combo->lineEdit()->selectAll();
+        // Only the completed part is selected: the next key replaces it, so typing on gives what is typed.
+        combo->lineEdit()->setSelection(1, int(name->size()) - 1);
     }
 }
 
@@ -147,25 +143,38 @@ void RecordEntry::applyPasswordMask() {
 }
 
 void RecordEntry::NormaliseAmount() {
+    const QScopedValueRollback busy(m_busy, true);
+    checkAmount(true);
+}
+
+bool RecordEntry::checkAmount(bool askZeroAgain) {
     QLineEdit* amount = m_entry.Text1[2];
     const EntryRules::Amount result = EntryRules::normaliseAmount(amount->text());
+    // A "0.00" that stands as it was left has had its question.
+    const bool askZero = result.askZero && (askZeroAgain || result.text != amount->text());
     amount->setText(result.text);
-    const QScopedValueRollback busy(m_busy, true);
-    // Back to the amount once the focus change that brought us here is over, so the selection stays.
-    const auto backToAmount = [amount] {
-        QTimer::singleShot(0, amount, [amount] {
-            amount->setFocus(Qt::OtherFocusReason);
-            amount->selectAll();
-        });
-    };
-    if (result.askZero) {
-        if (m_services.prompter.ask({QStringLiteral("Are you sure the amount is $0 ?"), Prompt::programTitle(),
-                                     Prompt::Buttons::YesNo, Prompt::Icon::None}) == Prompt::Answer::No)
-            backToAmount();
-    } else if (result.notNumber) {
+    bool accepted = true;
+    if (result.notNumber) {
         m_services.prompter.inform(QStringLiteral("Only numbers can be on this field"));
-        backToAmount();
+        accepted = false;
+    } else if (askZero) {
+        accepted = m_services.prompter.ask({QStringLiteral("Are you sure the amount is $0 ?"), Prompt::programTitle(),
+                                            Prompt::Buttons::YesNo, Prompt::Icon::None}) != Prompt::Answer::No;
     }
+    if (!accepted)
+        returnToAmount();
+    return accepted;
+}
+
+void RecordEntry::returnToAmount() {
+    QLineEdit* amount = m_entry.Text1[2];
+    // Back to the amount once the focus change that brought us here is over, so the selection stays. The
+    // box the focus is taken from was not left by the user: its leave rule does not run.
+    QTimer::singleShot(0, this, [this, amount] {
+        const QScopedValueRollback busy(m_busy, true);
+        amount->setFocus(Qt::OtherFocusReason);
+        amount->selectAll();
+    });
 }
 
 bool RecordEntry::duplicateAllowed() {
@@ -195,6 +204,10 @@ void RecordEntry::AddPaymentRecord() {
     const QScopedValueRollback busy(m_busy, true);
     const auto& text1 = m_entry.Text1;
     if (text1[2]->text().isEmpty())
+        return;
+    // A command chosen from the amount box comes before the box is left: its check runs here, so that only
+    // a number, written as leaving the box writes it, reaches the log.
+    if (!checkAmount(false))
         return;
     if (!duplicateAllowed())
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/focus_changes.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -38,6 +40,10 @@ protected:
 
 private:
     bool duplicateAllowed();
+    // The amount box's check: a number is written with two decimals, a zero asks (again, or only when the
+    // text changes), anything else is refused. False, and the focus goes back to the box, when refused.
+    bool checkAmount(bool askZeroAgain);
+    void returnToAmount();
     void onCreditorKeyReleased(int key);
     void onCreditorFocusIn();
     void onCreditorFocusOut();
@@ -49,5 +55,7 @@ private:
     const QStringList& m_creditorEntries;
     const ProgramFiles& m_files;
     Services& m_services;
+    // The focus rules answer a person moving the focus, not a menu or message box handing it back.
+    FocusChanges m_focusChanges;
     bool m_busy = false; // a question is open: focus changes it causes must not start another command
 };

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -494,12 +493,9 @@ void Prefs::showMainWindow() {
 }
 
 bool Prefs::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text1 && event->type() == QEvent::FocusOut) {
-        // Switching to another program is not leaving the box.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            Text1_LostFocus();
-    }
+    // Switching to another program, or a message box over the dialog, is not leaving the box.
+    if (watched == Text1 && m_focusChanges.byPerson(watched, event) && event->type() == QEvent::FocusOut)
+        Text1_LostFocus();
     return QDialog::eventFilter(watched, event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/focus_changes.h"
 #include "prefs/preferences.h"
 
 #include <array>
@@ -117,4 +118,5 @@ private:
     std::array<int, 2> m_backColor = {255, 49152};
     QString m_backupPath;
     QFrame* m_focusBand = nullptr;
+    FocusChanges m_focusChanges;
 };

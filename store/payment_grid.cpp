@@ -467,6 +467,12 @@ QVariant PaymentGrid::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+Qt::ItemFlags PaymentGrid::flags(const QModelIndex& index) const {
+    if (index.column() >= RecordColumns)
+        return Qt::NoItemFlags;
+    return QAbstractTableModel::flags(index);
+}
+
 QVariant PaymentGrid::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal)
         return {};

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void sortAlternatesPerColumn();
     void sortKeepsRowCountAndMovesEmptyRowsDown();
     void copyCurrentCell();
+    void cursorStaysInTheFourColumns_data();
+    void cursorStaysInTheFourColumns();
     void captionCopies_data();
     void captionCopies();
     void hoverMarking();
@@ -190,6 +192,35 @@ void TestGridArea::copyCurrentCell() {
     focusGridAt(3, 2);
     window().gridArea()->copyCurrentCell();
     QCOMPARE(Clipboard::text(), QStringLiteral("100.00"));
+}
+
+void TestGridArea::cursorStaysInTheFourColumns_data() {
+    QTest::addColumn<int>("column"); // where the cursor starts, in row 2
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<int>("row"); // where it ends; -1 for the grid's last row
+    QTest::addColumn<int>("endColumn");
+    QTest::newRow("Ctrl+End") << 0 << int(Qt::Key_End) << true << -1 << 3;
+    QTest::newRow("End") << 1 << int(Qt::Key_End) << false << 2 << 3;
+    QTest::newRow("Right from the last column") << 3 << int(Qt::Key_Right) << false << 2 << 3;
+    QTest::newRow("Ctrl+Home") << 3 << int(Qt::Key_Home) << true << 1 << 0;
+}
+
+void TestGridArea::cursorStaysInTheFourColumns() {
+    QFETCH(int, column);
+    QFETCH(int, key);
+    QFETCH(bool, control);
+    QFETCH(int, row);
+    QFETCH(int, endColumn);
+    focusGridAt(2, column);
+    QTest::keyClick(window().FlexGr, Qt::Key(key), control ? Qt::ControlModifier : Qt::NoModifier);
+    QCOMPARE(window().grid().currentColumn(), endColumn);
+    QCOMPARE(window().grid().currentRow(), row < 0 ? window().grid().rows() - 1 : row);
+    QCOMPARE(window().FlexGr->currentIndex().column(), endColumn);
+    // Nor does a click in the empty column go there: Copy still takes a record's cell.
+    QTableView* view = window().FlexGr;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 4)).center());
+    QCOMPARE(window().grid().currentColumn(), endColumn);
 }
 
 void TestGridArea::captionCopies_data() {

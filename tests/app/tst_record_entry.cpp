@@ -1,17 +1,21 @@
 #include "app/entry_area.h"
+#include "app/main_menus.h"
 #include "app/main_window.h"
 #include "app/record_entry.h"
 #include "prefs/preferences.h"
 #include "store/creditor_list.h"
 
+#include "menus.h"
 #include "scripted.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 // Record entry driven through the real widgets: keys, focus and the add command.
 class TestRecordEntry final : public QObject {
@@ -29,6 +33,11 @@ private Q_SLOTS:
     void amountLeftAsTyped_data();
     void amountLeftAsTyped();
     void zeroAmountNoKeepsFocus();
+    void amountThatIsNotANumberIsNotAdded_data();
+    void amountThatIsNotANumberIsNotAdded();
+    void amountCheckedWhenAddedFromItsBox_data();
+    void amountCheckedWhenAddedFromItsBox();
+    void firstLetterCompletes_data();
     void firstLetterCompletes();
     void leavingCreditorCasesAndFills_data();
     void leavingCreditorCasesAndFills();
@@ -39,6 +48,11 @@ private Q_SLOTS:
 
 private:
     MainWindow& window();
+    // Creditor, confirmation and, last, the amount, typed as a person types them; the focus stays in the
+    // amount box.
+    void typePayment(const QString& amount);
+    // Adds from where the focus is: a menu, the toolbar, or back to the confirmation box with Shift+Tab.
+    void addFrom(const QString& way);
     void fillEntry(const QString& creditor, const QString& amount, const QString& confirmation);
     void addCreditorEntry(const QString& plain);
 
@@ -190,15 +204,167 @@ void TestRecordEntry::zeroAmountNoKeepsFocus() {
     QCOMPARE(amount->selectedText(), QStringLiteral("0.00"));
 }
 
+void TestRecordEntry::typePayment(const QString& amount) {
+    EntryArea* entry = window().entry();
+    for (const auto& [box, text] :
+         {std::pair<QWidget*, QString>{entry->Combo1, "Bank"}, {entry->Text1[3], "Q-55"}, {entry->Text1[2], amount}}) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+        QVERIFY(box->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+}
+
+void TestRecordEntry::addFrom(const QString& way) {
+    MainMenus* menus = window().menus();
+    if (way == u"menu bar, mouse")
+        chooseFromMenuBar(window(), menus->Addmnu, menus->mnuRecordAdd, MenuWay::Mouse);
+    else if (way == u"menu bar, Alt keys")
+        chooseFromMenuBar(window(), menus->Addmnu, menus->mnuRecordAdd, MenuWay::Keys);
+    else if (way == u"toolbar drop-down")
+        chooseFromDropDown(menus->button("add"), menus->item("record"));
+    else if (way == u"back to the confirmation box")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        QFAIL(qPrintable("no such way: " + way));
+}
+
+void TestRecordEntry::amountThatIsNotANumberIsNotAdded_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("way");
+    const QString mouse = "menu bar, mouse";
+    QTest::newRow("exponent") << "1e5"
+                              << "1e5" << mouse;
+    QTest::newRow("two points") << "12.3.4"
+                                << "12.3.4" << mouse;
+    QTest::newRow("currency sign") << "$5"
+                                   << "$5" << mouse;
+    QTest::newRow("grouped thousands") << "1,234.5"
+                                       << "1.234.5" << mouse;
+    QTest::newRow("space inside") << "12 34"
+                                  << "12 34" << mouse;
+    QTest::newRow("two signs") << "--5"
+                               << "--5" << mouse;
+    for (const char* way : {"menu bar, Alt keys", "toolbar drop-down", "back to the confirmation box"}) {
+        QTest::addRow("exponent, %s", way) << "1e5"
+                                           << "1e5" << QString::fromLatin1(way);
+    }
+    QTest::newRow("two points, back to the confirmation box") << "12.3.4"
+                                                              << "12.3.4"
+                                                              << "back to the confirmation box";
+}
+
+void TestRecordEntry::amountThatIsNotANumberIsNotAdded() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, way);
+    const QByteArray before = m_program->readData("db.db");
+    typePayment(typed);
+    m_program->prompter.expect(Prompt::Answer::Ok);
+    addFrom(way);
+    QCOMPARE(m_program->prompter.texts(), QStringList{"Only numbers can be on this field"});
+    QCOMPARE(m_program->prompter.messages().first().icon, Prompt::Icon::Information);
+    QCOMPARE(m_program->prompter.messages().first().title, Prompt::programTitle());
+    QLineEdit* amount = window().entry()->Text1[2];
+    // The focus comes back once the event that refused the amount is over.
+    QTRY_COMPARE(amount->selectedText(), shown);
+    QVERIFY(amount->hasFocus());
+    QCOMPARE(amount->text(), shown);
+    QCOMPARE(m_program->readData("db.db"), before);
+    QVERIFY(!window().grid().holdsRecord(4));
+}
+
+void TestRecordEntry::amountCheckedWhenAddedFromItsBox_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answer"); // to the $0 question; empty when none is asked
+    QTest::addColumn<QString>("stored"); // the amount appended; empty when nothing is
+    QTest::newRow("whole number") << "12"
+                                  << ""
+                                  << "12.00";
+    QTest::newRow("decimal comma") << "7,5"
+                                   << ""
+                                   << "7.50";
+    QTest::newRow("zero, yes") << "0"
+                               << "Yes"
+                               << "0.00";
+    QTest::newRow("zero, no") << "0"
+                              << "No"
+                              << "";
+}
+
+void TestRecordEntry::amountCheckedWhenAddedFromItsBox() {
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+    QFETCH(QString, stored);
+    const QByteArray before = m_program->readData("db.db");
+    typePayment(typed);
+    if (!answer.isEmpty())
+        m_program->prompter.expect(answer == u"Yes" ? Prompt::Answer::Yes : Prompt::Answer::No);
+    addFrom("menu bar, mouse");
+    QCOMPARE(m_program->prompter.texts(),
+             answer.isEmpty() ? QStringList() : QStringList{"Are you sure the amount is $0 ?"});
+    QLineEdit* amount = window().entry()->Text1[2];
+    if (stored.isEmpty()) {
+        QCOMPARE(m_program->readData("db.db"), before);
+        QTRY_COMPARE(amount->selectedText(), QStringLiteral("0.00"));
+        QVERIFY(amount->hasFocus());
+    } else {
+        QCOMPARE(m_program->readData("db.db"), before + "Bank|03/04/2026|" + stored.toLatin1() + "|Q-55\r\n");
+        QCOMPARE(amount->text(), stored);
+    }
+}
+
+void TestRecordEntry::firstLetterCompletes_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("user"); // the user name shown once the box is left
+    QTest::newRow("first letter") << "A"
+                                  << "Amex"
+                                  << "mex"
+                                  << "amx";
+    QTest::newRow("first letter, small") << "n"
+                                         << "Northwind"
+                                         << "orthwind"
+                                         << "nw";
+    QTest::newRow("whole name") << "Northwind"
+                                << "Northwind"
+                                << ""
+                                << "nw";
+    QTest::newRow("whole name, small") << "northwind"
+                                       << "Northwind"
+                                       << ""
+                                       << "nw";
+    QTest::newRow("start of the name") << "Nor"
+                                       << "Nor"
+                                       << ""
+                                       << "";
+    QTest::newRow("another name, same letter") << "Nova Bank"
+                                               << "Nova Bank"
+                                               << ""
+                                               << "";
+    QTest::newRow("no name with that letter") << "Zeta"
+                                              << "Zeta"
+                                              << ""
+                                              << "";
+}
+
 void TestRecordEntry::firstLetterCompletes() {
-    addCreditorEntry("Amex|u|p|");
-    addCreditorEntry("Acme|u|p|");
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, selected);
+    QFETCH(QString, user);
+    addCreditorEntry("Amex|amx|p|");
+    addCreditorEntry("Acme|acm|p|");
+    addCreditorEntry("Northwind|nw|p|https://northwind.example");
     QComboBox* combo = window().entry()->Combo1;
     combo->setFocus();
-    // Where the desktop sends a typed key: to the focus widget, the combo box, not to its line edit.
-    QTest::keyClick(combo, Qt::Key_A, Qt::ShiftModifier);
-    QCOMPARE(combo->currentText(), QStringLiteral("Amex"));
-    QCOMPARE(combo->lineEdit()->selectedText(), QStringLiteral("Amex"));
+    // Where the desktop sends the keys: to the focus widget, the combo box, not to its line edit.
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(combo->currentText(), shown);
+    QCOMPARE(combo->lineEdit()->selectedText(), selected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(window().details()->Text2[1]->text(), user);
 }
 
 void TestRecordEntry::leavingCreditorCasesAndFills_data() {

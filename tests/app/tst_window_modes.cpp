@@ -2,11 +2,16 @@
 #include "app/main_menus.h"
 #include "app/main_window.h"
 #include "app/splash.h"
+#include "prefs/pass_req.h"
 #include "prefs/preferences.h"
+#include "prefs/prefs_dialog.h"
 
+#include "menus.h"
 #include "scripted.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +30,8 @@ private Q_SLOTS:
     void onTopAtLaunch();
     void aboutDropsAndRestoresOnTop_data();
     void aboutDropsAndRestoresOnTop();
+    void settingsGiveOnTopBack_data();
+    void settingsGiveOnTopBack();
     void shrinkAndExpand_data();
     void shrinkAndExpand();
     void widthStaysFixed();
@@ -142,6 +149,59 @@ void TestWindowModes::aboutDropsAndRestoresOnTop() {
     QVERIFY(!onTopWhileShown);
     QCOMPARE(window().isOnTop(), wanted);
     QCOMPARE(window().OnTopWanted(), wanted);
+}
+
+void TestWindowModes::settingsGiveOnTopBack_data() {
+    QTest::addColumn<QString>("ending");
+    for (const char* ending : {"Ok", "Cancel", "Escape", "window closed", "password cancelled"})
+        QTest::newRow(ending) << QString::fromLatin1(ending);
+}
+
+void TestWindowModes::settingsGiveOnTopBack() {
+    QFETCH(QString, ending);
+    if (ending == u"password cancelled") {
+        PreferenceValues values;
+        values.MnBK = 0;
+        values.ontp = 0;
+        values.Pass = 1;
+        values.password = QStringLiteral("Secret");
+        QVERIFY(SavePreferences(m_program->settings, m_program->prompter, values, {}));
+    }
+    MainWindow& w = window();
+    chooseFromMenuBar(w, w.menus()->mnuWindow, w.menus()->mnuontop, MenuWay::Mouse);
+    QVERIFY(w.isOnTop());
+
+    bool offTopMeanwhile = false;
+    if (ending == u"password cancelled") {
+        QTimer::singleShot(0, this, [&] {
+            offTopMeanwhile = !w.isOnTop();
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* prompt = qobject_cast<PassReq*>(top); prompt && prompt->isVisible())
+                    QTest::mouseClick(prompt->Command1, Qt::LeftButton);
+            }
+        });
+    }
+    chooseFromMenuBar(w, w.menus()->mnupreferences, w.menus()->mnuprefs, MenuWay::Keys);
+    if (ending != u"password cancelled") {
+        Prefs* dialog = w.findChild<Prefs*>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        offTopMeanwhile = !w.isOnTop();
+        if (ending == u"Ok")
+            QTest::mouseClick(dialog->Command3, Qt::LeftButton);
+        else if (ending == u"Cancel")
+            QTest::mouseClick(dialog->Command4, Qt::LeftButton);
+        else if (ending == u"Escape")
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            dialog->close();
+        QTRY_VERIFY(w.isVisible());
+    }
+    QVERIFY(offTopMeanwhile);
+    QVERIFY(w.isOnTop());
+    QVERIFY(w.menus()->mnuontop->isChecked());
+    QVERIFY(w.OnTopWanted());
+    QVERIFY(w.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
 }
 
 void TestWindowModes::shrinkAndExpand_data() {

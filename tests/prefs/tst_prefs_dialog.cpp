@@ -103,6 +103,7 @@ private Q_SLOTS:
 
     void minutesBoxOnLeaving_data();
     void minutesBoxOnLeaving();
+    void minutesBoxNotLeftForAnotherWindow();
     void passwordBoxesFollowTheirChecks();
     void passwordBoxKeepsOutSeparators_data();
     void passwordBoxKeepsOutSeparators();
@@ -451,6 +452,23 @@ void TestPrefsDialog::minutesBoxOnLeaving() {
     QTest::keyClick(d.Text1, Qt::Key_Tab);
     QVERIFY(!d.Text1->hasFocus());
     QCOMPARE(d.Text1->text(), shown);
+}
+
+void TestPrefsDialog::minutesBoxNotLeftForAnotherWindow() {
+    Prefs& d = dialog();
+    replaceText(d.Text1, "1");
+    QVERIFY(d.Text1->hasFocus());
+    // Another window in front and back again: the person never left the box.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QVERIFY(d.Text1->hasFocus());
+    QCOMPARE(d.Text1->text(), QStringLiteral("1"));
+    QTest::keyClick(d.Text1, Qt::Key_Tab);
+    QCOMPARE(d.Text1->text(), QStringLiteral("2"));
 }
 
 void TestPrefsDialog::passwordBoxesFollowTheirChecks() {
