@@ -16,7 +16,7 @@
 #include "app/main_window.h"
 #include "app/splash.h"
 #include "app/startup.h"
-#include "bench/bench_seams.h"
+#include "bench/bench_program.h"
 #include "bench/log_generator.h"
 #include "reports/report_builder.h"
 #include "store/payment_grid.h"
@@ -187,7 +187,7 @@ int runStartChild(const QString& folder) {
         "shown_ns %lld\nhwm_kb %lld\nrss_kb %lld\nweb_views %d\nchildren %d\nrecords %d\nmessages %lld\n",
         static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(shown.time_since_epoch()).count()),
         static_cast<long long>(statusKb("VmHWM")), static_cast<long long>(statusKb("VmRSS")), webViews(),
-        countChildProcesses(), records, static_cast<long long>(program.prompter.texts.size()));
+        countChildProcesses(), records, static_cast<long long>(program.prompter.texts().size()));
     std::fflush(stdout);
     // The windows close as the program's would, which also gives the data folder's lock back.
     return 0;
@@ -303,7 +303,9 @@ public:
         : m_program(folder, m_clock)
         , m_records(records)
         , m_runs(runs)
-        , m_only(only) {}
+        , m_only(only) {
+        m_clock.set(QDateTime(QDate(2026, 6, 15), QTime(10, 0))); // a June day, far from the start-of-year storage
+    }
 
     SizeFigures run() {
         m_window = std::make_unique<MainWindow>(m_program.services);
@@ -346,9 +348,9 @@ private:
     }
 
     void expectMessages(const QStringList& texts) {
-        if (m_program.prompter.texts != texts)
-            giveUp(QStringLiteral("unexpected messages: ") + m_program.prompter.texts.join(QStringLiteral(" / ")));
-        m_program.prompter.texts.clear();
+        if (m_program.prompter.texts() != texts)
+            giveUp(QStringLiteral("unexpected messages: ") + m_program.prompter.texts().join(QStringLiteral(" / ")));
+        m_program.prompter.clear();
     }
 
     // The floor and the load take turns, so both see the same state of the machine.
@@ -496,7 +498,7 @@ private:
         return median(times);
     }
 
-    FixedClock m_clock;
+    FakeClock m_clock;
     BenchProgram m_program;
     int m_records;
     int m_runs;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "fakes.h"
+
+#include <QString>
+
+// A program folder with the fakes of its seams, as the tests have them: the preferences live in a file there,
+// never in the user's own store, and the prompter answers every question as a user who goes on would and
+// records what it was told, so the benchmark can check that each command did what it timed.
+struct BenchProgram {
+    BenchProgram(const QString& folder, Clock& clock)
+        : settings(SettingsStore::inFile(folder + QStringLiteral("/settings.ini")))
+        , services{folder, settings, prompter, clock, shell, exit} {}
+
+    SettingsStore settings;
+    AnsweringPrompter prompter;
+    RecordingShell shell;
+    RecordingExit exit;
+    Services services;
+};
