@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace Bench {
+
+constexpr int ListedCreditors = 1000; // the creditor list; the log uses its first 200 names
+
 // A program folder with the fakes of its seams, as the tests have them: the preferences live in a file there,
 // never in the user's own store, and the prompter answers every question as a user who goes on would and
 // records what it was told, so the benchmark can check that each command did what it timed.
@@ -18,3 +22,5 @@ struct BenchProgram {
     RecordingExit exit;
     Services services;
 };
+
+} // namespace Bench
