@@ -2,7 +2,10 @@
 
 #include "fakes.h"
 
+#include <QByteArray>
 #include <QString>
+
+class QTemporaryDir;
 
 namespace Bench {
 
@@ -22,5 +25,14 @@ struct BenchProgram {
     RecordingExit exit;
     Services services;
 };
+
+struct GeneratedFolder {
+    QString path;
+    quint64 fingerprint = 0; // of its log
+};
+
+// A program folder in base with a generated log of the given number of records and the given creditor list,
+// written through to the disk.
+GeneratedFolder makeFolder(const QTemporaryDir& base, const QString& name, int records, const QByteArray& creditors);
 
 } // namespace Bench
