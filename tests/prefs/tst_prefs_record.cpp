@@ -3,7 +3,7 @@
 #include "store/scramble.h"
 #include "store/text_codec.h"
 
-#include "scripted.h"
+#include "fakes.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "reports/report_builder.h"
 #include "store/data_folder.h"
 
-#include "scripted.h"
+#include "fakes.h"
 
 #include <memory>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "store/log_file.h"
 #include "store/payment_grid.h"
 
-#include "scripted.h"
+#include "fakes.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>

@@ -1,0 +1,274 @@
+#include "bench/size_bench.h"
+
+#include "app/entry_area.h"
+#include "app/grid_area.h"
+#include "app/housekeeping.h"
+#include "app/main_window.h"
+#include "bench/bench_program.h"
+#include "bench/log_generator.h"
+#include "bench/measuring.h"
+#include "reports/report_builder.h"
+
+#include <cstring>
+#include <memory>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScrollBar>
+#include <QTableView>
+#include <vector>
+
+namespace Bench {
+
+namespace {
+
+// The floor under any load: the file's bytes read and split into lines, nothing more.
+double floorOnce(const QString& path, qsizetype expectedLines) {
+    evictCaches();
+    const auto start = Steady::now();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        giveUp(QStringLiteral("cannot read %1").arg(path));
+    const QByteArray bytes = file.readAll();
+    std::vector<QByteArrayView> lines;
+    const char* line = bytes.constData();
+    const char* const end = line + bytes.size();
+    while (line < end) {
+        const auto* newline = static_cast<const char*>(std::memchr(line, '\n', size_t(end - line)));
+        const char* lineEnd = newline ? newline : end;
+        lines.emplace_back(line, lineEnd - line);
+        line = newline ? newline + 1 : end;
+    }
+    const double ms = msSince(start);
+    if (qsizetype(lines.size()) != expectedLines)
+        giveUp(QStringLiteral("the floor split %1 lines").arg(lines.size()));
+    return ms;
+}
+
+int recordsShown(const PaymentGrid& grid) {
+    int records = 0;
+    for (int row = 1; row < grid.rows(); ++row)
+        records += grid.holdsRecord(row) ? 1 : 0;
+    return records;
+}
+
+class SizeBench {
+public:
+    SizeBench(const QString& folder, int records, int runs, const QStringList& only)
+        : m_program(folder, m_clock)
+        , m_records(records)
+        , m_runs(runs)
+        , m_only(only) {
+        m_clock.set(QDateTime(QDate(2026, 6, 15), QTime(10, 0))); // a June day, far from the start-of-year storage
+    }
+
+    SizeFigures run() {
+        m_window = std::make_unique<MainWindow>(m_program.services);
+        m_window->Form_Load();
+        m_window->show();
+        m_window->activateWindow();
+        settle();
+        m_log = m_window->files().paymentLog();
+        SizeFigures figures;
+        figures.records = m_records;
+        if (wanted(u"load"))
+            measureLoad(figures);
+        if (wanted(u"tick"))
+            figures.tick = measureTick();
+        if (wanted(u"report"))
+            figures.report = measureReport();
+        if (wanted(u"add"))
+            figures.add = measureAdd();
+        for (int column = 0; column < PaymentGrid::RecordColumns; ++column) {
+            if (wanted(u"sort"))
+                figures.sort[column] = measureSort(column);
+        }
+        if (wanted(u"scroll"))
+            figures.scroll = measureScroll();
+        if (wanted(u"remove"))
+            figures.remove = measureRemove();
+        m_window.reset();
+        return figures;
+    }
+
+private:
+    bool wanted(QStringView work) const { return m_only.isEmpty() || m_only.contains(work); }
+
+    void reload() {
+        QString path = m_log;
+        const PaymentGrid::LoadResult loaded = m_window->LoadPaymentLog(path);
+        if (!loaded.complete || loaded.records < m_records)
+            giveUp(QStringLiteral("the log loaded %1 records").arg(loaded.records));
+        settle();
+    }
+
+    void expectMessages(const QStringList& texts) {
+        if (m_program.prompter.texts() != texts)
+            giveUp(QStringLiteral("unexpected messages: ") + m_program.prompter.texts().join(QStringLiteral(" / ")));
+        m_program.prompter.clear();
+    }
+
+    // The floor and the load take turns, so both see the same state of the machine.
+    void measureLoad(SizeFigures& figures) {
+        const qsizetype lines = m_records;
+        std::vector<double> floors, loads;
+        for (int r = 0; r < m_runs; ++r) {
+            floors.push_back(floorOnce(m_log, lines));
+            settle();
+            evictCaches();
+            const auto start = Steady::now();
+            reload();
+            loads.push_back(msSince(start));
+        }
+        figures.floor = median(floors);
+        figures.load = median(loads);
+        if (recordsShown(m_window->grid()) != m_records)
+            giveUp(QStringLiteral("the grid does not show every record"));
+    }
+
+    // A tick while a creditor that is not listed is typed: the whole list of 1,000 names is looked through.
+    double measureTick() {
+        EntryArea* entry = m_window->entry();
+        entry->Combo1->setEditText(QStringLiteral("Not Listed Yet"));
+        entry->Text1[2]->setText(QStringLiteral("12.00"));
+        entry->Text1[3]->setText(QStringLiteral("TICK-1"));
+        if (entry->Combo1->count() != ListedCreditors)
+            giveUp(QStringLiteral("the creditor box lists %1 names").arg(entry->Combo1->count()));
+        std::vector<double> ticks;
+        for (int r = 0; r < std::max(m_runs, 101); ++r) {
+            const auto start = Steady::now();
+            m_window->housekeeping()->Timer1_Timer();
+            ticks.push_back(msSince(start));
+        }
+        entry->Text1[2]->clear();
+        entry->Text1[3]->clear();
+        entry->Combo1->setEditText(QString());
+        expectMessages({});
+        return median(ticks);
+    }
+
+    double measureReport() {
+        std::vector<double> times;
+        const QString expected = QStringLiteral("DataBase contains %1 entries").arg(m_records);
+        for (int r = 0; r < m_runs; ++r) {
+            evictCaches();
+            const auto start = Steady::now();
+            const QString report = BuildReport(m_log, QString(), QLocale());
+            times.push_back(msSince(start));
+            if (!report.startsWith(expected))
+                giveUp(QStringLiteral("the report begins ") + report.left(40));
+        }
+        return median(times);
+    }
+
+    // One record typed and added, its confirmation number checked against every record first.
+    double measureAdd() {
+        EntryArea* entry = m_window->entry();
+        const QStringList names = LogGenerator::creditorNames(LogGenerator::LogCreditors);
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            entry->Combo1->setEditText(names.at(r % names.size()));
+            entry->Text1[2]->setText(QStringLiteral("123.45"));
+            entry->Text1[3]->setText(QStringLiteral("BENCH-%1-%2").arg(m_records).arg(r));
+            const int before = recordsShown(m_window->grid());
+            settle();
+            evictCaches();
+            const auto start = Steady::now();
+            m_window->AddPaymentRecord();
+            settle();
+            times.push_back(msSince(start));
+            expectMessages({});
+            if (recordsShown(m_window->grid()) != before + 1)
+                giveUp(QStringLiteral("the record was not added"));
+        }
+        entry->Text1[2]->clear();
+        entry->Text1[3]->clear();
+        entry->Combo1->setEditText(QString());
+        m_records += m_runs;
+        return median(times);
+    }
+
+    // A click on a column's header while the grid shows its last rows, each time on the log in the order of
+    // the file: ascending and descending in turn, as the header alternates.
+    double measureSort(int column) {
+        QHeaderView* header = m_window->FlexGr->horizontalHeader();
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            reload();
+            m_window->FlexGr->scrollToBottom();
+            settle();
+            const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+            evictCaches();
+            const auto start = Steady::now();
+            click(header->viewport(), at);
+            settle();
+            times.push_back(msSince(start));
+            if (recordsShown(m_window->grid()) != m_records)
+                giveUp(QStringLiteral("the sort lost records"));
+        }
+        expectMessages({});
+        return median(times);
+    }
+
+    double measureScroll() {
+        QTableView* view = m_window->FlexGr;
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            view->scrollToTop();
+            settle();
+            evictCaches();
+            const auto start = Steady::now();
+            view->scrollToBottom();
+            settle();
+            times.push_back(msSince(start));
+            if (view->verticalScrollBar()->value() != view->verticalScrollBar()->maximum())
+                giveUp(QStringLiteral("the grid did not scroll to its end"));
+        }
+        return median(times);
+    }
+
+    // A record from the middle of the grid removed, the log rewritten whole and safely.
+    double measureRemove() {
+        QTableView* view = m_window->FlexGr;
+        view->setFocus(Qt::MouseFocusReason);
+        settle();
+        if (!m_window->gridArea()->GridHasFocus())
+            giveUp(QStringLiteral("the grid did not get the focus"));
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            m_window->grid().setCurrentCell(m_records / 2, PaymentGrid::Confirmation);
+            settle();
+            evictCaches();
+            const auto start = Steady::now();
+            m_window->RemovePaymentRecord();
+            settle();
+            times.push_back(msSince(start));
+            expectMessages({QStringLiteral("Are you sure you want to permanently remove the entry?"),
+                            QStringLiteral("Item Removed")});
+            --m_records;
+            if (QFileInfo(m_log).size() == 0 || recordsShown(m_window->grid()) != m_records)
+                giveUp(QStringLiteral("the record was not removed"));
+        }
+        return median(times);
+    }
+
+    FakeClock m_clock;
+    BenchProgram m_program;
+    int m_records;
+    int m_runs;
+    QStringList m_only;
+    QString m_log;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace
+
+SizeFigures measureSize(const QString& folder, int records, int runs, const QStringList& only) {
+    return SizeBench(folder, records, runs, only).run();
+}
+
+} // namespace Bench

@@ -1,0 +1,32 @@
+#pragma once
+
+// The size bench: the work on a loaded log, in this process, through the real main window: load, a timer
+// tick, the report, adding, sorting by each column, scrolling and removing.
+
+#include "store/payment_grid.h"
+
+#include <algorithm>
+#include <iterator>
+#include <QString>
+#include <QStringList>
+
+namespace Bench {
+
+struct SizeFigures {
+    int records = 0;
+    double floor = 0;
+    double load = 0;
+    double add = 0;
+    double sort[PaymentGrid::RecordColumns] = {0, 0, 0, 0};
+    double scroll = 0;
+    double remove = 0;
+    double report = 0;
+    double tick = 0;
+    double sortMax() const { return *std::max_element(std::begin(sort), std::end(sort)); }
+};
+
+// Medians of the given number of runs of each kind of work on a program folder whose log holds the given
+// number of records; only the kinds named in only, when it names any.
+SizeFigures measureSize(const QString& folder, int records, int runs, const QStringList& only);
+
+} // namespace Bench
