@@ -2,11 +2,11 @@
 
 #include "app/caption_label.h"
 #include "app/entry_area.h"
-#include "app/web_address.h"
 #include "platform/clipboard.h"
 #include "platform/shell.h"
 #include "platform/windows_rgb.h"
 #include "prefs/pref_items.h"
+#include "store/web_address.h"
 
 #include <QLineEdit>
 

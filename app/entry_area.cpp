@@ -2,7 +2,7 @@
 
 #include "app/caption_label.h"
 #include "app/toolbar_icons.h"
-#include "app/twips.h"
+#include "widgets/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>

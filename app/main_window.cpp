@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include "app/caption_label.h"
-#include "app/character_guard.h"
 #include "app/detail_captions.h"
 #include "app/entry_area.h"
 #include "app/grid_area.h"
@@ -12,7 +11,6 @@
 #include "app/splash.h"
 #include "app/storage_commands.h"
 #include "app/toolbar_icons.h"
-#include "app/twips.h"
 #include "app/unread_note.h"
 #include "platform/clock.h"
 #include "platform/program_exit.h"
@@ -28,6 +26,9 @@
 #include "store/date_text.h"
 #include "store/log_file.h"
 #include "store/storage_rules.h"
+#include "widgets/character_guard.h"
+#include "widgets/panel_fill.h"
+#include "widgets/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -244,9 +245,7 @@ void MainWindow::Form_Load() {
 }
 
 void MainWindow::setPanelColor(QFrame* panel, int rgb) {
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, fromWindowsRgb(rgb));
-    panel->setPalette(palette);
+    fillPanel(panel, fromWindowsRgb(rgb));
 }
 
 void MainWindow::ApplyWindowPreferences() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/focus_changes.h"
+#include "widgets/focus_changes.h"
 
 #include <QObject>
 #include <QStringList>

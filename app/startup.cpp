@@ -41,7 +41,7 @@ Startup::~Startup() {
 
 bool Startup::Main() {
     const ProgramFiles files(m_services.programFolder);
-    m_lock = std::make_unique<InstanceLock>(files.DataFolder());
+    m_lock = std::make_unique<InstanceLock>(files.lockFile());
     if (!m_lock->claim(m_services.prompter)) {
         m_services.exit.exit(0);
         return false;

@@ -1,11 +1,12 @@
 #include "browser/mini_browser.h"
 
-#include "app/twips.h"
-#include "app/web_address.h"
 #include "browser/browser_icons.h"
 #include "browser/chrome_widgets.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "store/web_address.h"
+#include "widgets/panel_fill.h"
+#include "widgets/twips.h"
 
 #include <algorithm>
 #include <QAction>
@@ -25,13 +26,6 @@ QRect pixels(const QRect& r) {
 
 QColor titleBarColour(const QWidget* widget) {
     return widget->palette().color(QPalette::Active, QPalette::Highlight);
-}
-
-void fill(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 void ink(QWidget* widget, const QColor& colour) {
@@ -69,7 +63,7 @@ MiniBrowser::MiniBrowser(const BrowserHooks& hooks, const QString& userName, con
 
     Picture2 = new ResizeGrip(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    fill(Picture2, titleBarColour(this));
+    fillPanel(Picture2, titleBarColour(this));
 
     buildMenu();
     buildShortcuts();
@@ -110,7 +104,7 @@ void MiniBrowser::buildTitleBar() {
 
     lblbar = new TitleLabel(QString(), this);
     lblbar->setObjectName(QStringLiteral("lblbar"));
-    fill(lblbar, titleBarColour(this));
+    fillPanel(lblbar, titleBarColour(this));
 
     Label1 = new TitleLabel(QStringLiteral("Skimora"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -219,7 +213,7 @@ void MiniBrowser::buildToolbar() {
 void MiniBrowser::buildTray() {
     Picture1 = new QWidget(PictureBar);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    fill(Picture1, palette().color(QPalette::Base));
+    fillPanel(Picture1, palette().color(QPalette::Base));
 
     Image3 = new ImageButton(BrowserIcons::icon(BrowserIcons::Glyph::ClearClipboard),
                              QStringLiteral("Clear Clipboard content"), ImageButton::Hover::Light, Picture1);

@@ -4,14 +4,11 @@
 #include <QFileInfo>
 #include <QLockFile>
 
-InstanceLock::InstanceLock(const QString& dataFolder)
-    : m_dataFolder(dataFolder) {}
+InstanceLock::InstanceLock(const QString& lockFile)
+    : m_lockFile(lockFile)
+    , m_dataFolder(QFileInfo(lockFile).path()) {}
 
 InstanceLock::~InstanceLock() = default;
-
-QString InstanceLock::fileName() {
-    return QStringLiteral("quorvane.lock");
-}
 
 Prompt::Message InstanceLock::runningMessage(const QString& dataFolder) {
     return {QStringLiteral("Quorvane is already running from this folder:\n\n%1\n\n"
@@ -26,7 +23,7 @@ InstanceLock::State InstanceLock::acquire() {
         return State::Held;
     if (!QFileInfo(m_dataFolder).isDir() && !QDir().mkpath(m_dataFolder))
         return State::Unavailable;
-    m_lock = std::make_unique<QLockFile>(m_dataFolder + u'/' + fileName());
+    m_lock = std::make_unique<QLockFile>(m_lockFile);
     // Never by age: a run may last for days. A lock whose process is gone is stale at once, and a living
     // holder keeps its file locked, so nobody can take it away from it.
     m_lock->setStaleLockTime(0);

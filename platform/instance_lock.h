@@ -18,7 +18,8 @@ public:
         Unavailable,   // no lock can be made there (a folder that cannot be written); the run goes on without
     };
 
-    explicit InstanceLock(const QString& dataFolder);
+    // The lock file's path; its folder is the data folder, created when missing.
+    explicit InstanceLock(const QString& lockFile);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
@@ -29,10 +30,10 @@ public:
     bool claim(Prompter& prompter);
     bool held() const;
 
-    static QString fileName();
     static Prompt::Message runningMessage(const QString& dataFolder);
 
 private:
+    QString m_lockFile;
     QString m_dataFolder;
     std::unique_ptr<QLockFile> m_lock;
 };

@@ -4,6 +4,7 @@
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "prefs/asterisk_style.h"
+#include "store/breach_log.h"
 #include "store/data_folder.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-#include <QDateTime>
 #include <QString>
-
-class ProgramFiles;
 
 // The answer of a password request.
 enum class PasswordResult {
@@ -33,16 +29,3 @@ private:
     QString m_expected;
     int m_failedAttempts = 1;
 };
-
-// One entry of the security breach log for a wrong password typed at the given time, in the file's bytes:
-// "[ 01-02-2026 ]   [ 10:55:00 ]     > typed < " and two line ends, so that an empty line follows.
-// The date and time forms are fixed, whatever the user's regional settings.
-QByteArray securityBreachEntry(const QString& typed, const QDateTime& when);
-
-// Appends the entry for a wrong password to the security breach log, creating the log (and the data folder)
-// when missing, then hides the log: the hidden attribute on Windows, readable by its owner only elsewhere.
-// False when the log could not be written; nothing is logged then, and nothing is shown.
-bool LogSecurityBreach(const ProgramFiles& files, const QString& typed, const QDateTime& when);
-
-// Hides a file: the hidden attribute alone on Windows, owner-only permissions elsewhere.
-bool hideFile(const QString& path);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/focus_changes.h"
 #include "prefs/preferences.h"
+#include "widgets/focus_changes.h"
 
 #include <array>
 #include <functional>

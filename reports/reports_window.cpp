@@ -1,8 +1,8 @@
 #include "reports/reports_window.h"
 
-#include "app/twips.h"
 #include "reports/report_builder.h"
 #include "reports/report_placement.h"
+#include "widgets/twips.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,6 +1,5 @@
 #include "store/storage_rules.h"
 
-#include "platform/instance_lock.h"
 #include "store/log_file.h"
 
 #include <optional>
@@ -15,7 +14,7 @@ namespace {
 const QString DateForm = QStringLiteral("MM-dd-yyyy");
 const QString OwnFiles[] = {QStringLiteral("db.db"),         QStringLiteral("creditors.dat"),
                             QStringLiteral("lastSv.dat"),    QStringLiteral("MlastSv.dat"),
-                            QStringLiteral("seqbreach.log"), InstanceLock::fileName()};
+                            QStringLiteral("seqbreach.log"), ProgramFiles::lockFileName()};
 
 // A name under which something other than a regular file stands (a folder, a device, a link to one or to
 // nothing) is never written over.

@@ -1,6 +1,6 @@
 #include "app/entry_rules.h"
 #include "app/main_rules.h"
-#include "app/web_address.h"
+#include "store/web_address.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "app/main_menus.h"
 #include "app/main_window.h"
-#include "app/twips.h"
 #include "app/unread_note.h"
+#include "widgets/twips.h"
 
 #include "scripted.h"
 

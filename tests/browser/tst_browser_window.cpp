@@ -1,8 +1,8 @@
-#include "app/twips.h"
 #include "browser/browser_launcher.h"
 #include "browser/chrome_widgets.h"
 #include "browser/mini_browser.h"
 #include "platform/clipboard.h"
+#include "widgets/twips.h"
 
 #include "fake_control.h"
 #include "scripted.h"

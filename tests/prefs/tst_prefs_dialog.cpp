@@ -1,8 +1,8 @@
 #include "platform/windows_rgb.h"
-#include "prefs/password_lock.h"
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
 #include "prefs/prefs_rules.h"
+#include "store/breach_log.h"
 #include "store/data_folder.h"
 
 #include "scripted.h"

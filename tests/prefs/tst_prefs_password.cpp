@@ -3,6 +3,7 @@
 #include "prefs/password_lock.h"
 #include "prefs/password_request.h"
 #include "prefs/preferences.h"
+#include "store/breach_log.h"
 #include "store/data_folder.h"
 
 #include "scripted.h"

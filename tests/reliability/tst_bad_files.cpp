@@ -3,9 +3,9 @@
 #include "app/splash.h"
 #include "app/startup.h"
 #include "faults.h"
-#include "prefs/password_lock.h"
 #include "prefs/preferences.h"
 #include "reports/report_builder.h"
+#include "store/breach_log.h"
 #include "store/scramble.h"
 
 #include "scripted.h"

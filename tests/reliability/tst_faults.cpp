@@ -2,9 +2,9 @@
 #include "app/main_window.h"
 #include "app/storage_commands.h"
 #include "faults.h"
-#include "prefs/password_lock.h"
 #include "prefs/preferences.h"
 #include "reports/reports_window.h"
+#include "store/breach_log.h"
 #include "store/creditor_list.h"
 
 #include "scripted.h"

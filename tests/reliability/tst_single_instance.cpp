@@ -1,8 +1,8 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "platform/instance_lock.h"
-#include "prefs/password_lock.h"
 #include "prefs/preferences.h"
+#include "store/breach_log.h"
 #include "store/creditor_list.h"
 #include "store/log_file.h"
 #include "store/storage_rules.h"
@@ -38,7 +38,7 @@ private Q_SLOTS:
     void realProgramTakesOverAfterACrash();
 
 private:
-    QString lockPath() const { return m_program->dataFile(InstanceLock::fileName()); }
+    QString lockPath() const { return m_program->dataFile(ProgramFiles::lockFileName()); }
 
     std::unique_ptr<TestProgram> m_program;
     mode_t m_umask = 0;
@@ -136,7 +136,7 @@ void TestSingleInstance::lockOfACrashedRunIsTakenOver_data() {
 
 void TestSingleInstance::lockOfACrashedRunIsTakenOver() {
     QFETCH(QByteArray, content);
-    m_program->writeData(InstanceLock::fileName(), content);
+    m_program->writeData(ProgramFiles::lockFileName(), content);
     Startup startup(m_program->services);
     QVERIFY(startup.Main());
     QCOMPARE(m_program->prompter.messages().size(), 0);
@@ -146,12 +146,12 @@ void TestSingleInstance::lockOfACrashedRunIsTakenOver() {
 void TestSingleInstance::noCopyTakesTheLocksName() {
     const ProgramFiles files(m_program->folder());
     QVERIFY(Storage::isReservedName(files, QStringLiteral("Quorvane.LOCK")));
-    InstanceLock lock(files.DataFolder());
+    InstanceLock lock(files.lockFile());
     QCOMPARE(lock.acquire(), InstanceLock::State::Held);
     m_program->writeData(QStringLiteral("db.db"), "Visa|01/02/2027|5.00|A\r\n");
-    const Storage::StoredCopy copy = Storage::storeLogCopy(files, InstanceLock::fileName());
+    const Storage::StoredCopy copy = Storage::storeLogCopy(files, ProgramFiles::lockFileName());
     QVERIFY(copy.ok);
-    QVERIFY(copy.name != InstanceLock::fileName());
+    QVERIFY(copy.name != ProgramFiles::lockFileName());
     QCOMPARE(lockOwner(lockPath()), QCoreApplication::applicationPid());
 }
 

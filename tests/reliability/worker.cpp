@@ -90,7 +90,7 @@ int runCommands(const QString& programFolder, quint32 seed) {
 }
 
 int holdLock(const QString& dataFolder) {
-    InstanceLock lock(dataFolder);
+    InstanceLock lock(dataFolder + u'/' + ProgramFiles::lockFileName());
     if (lock.acquire() != InstanceLock::State::Held)
         return 2;
     say("held");

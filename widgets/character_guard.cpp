@@ -1,4 +1,4 @@
-#include "app/character_guard.h"
+#include "widgets/character_guard.h"
 
 #include "platform/prompter.h"
 

@@ -1,4 +1,4 @@
-#include "platform/focus_changes.h"
+#include "widgets/focus_changes.h"
 
 #include <QFocusEvent>
 

@@ -1,4 +1,4 @@
-#include "app/web_address.h"
+#include "store/web_address.h"
 
 #include <QRegularExpression>
 
