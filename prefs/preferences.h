@@ -44,10 +44,6 @@ struct KeyedItem {
 // the dialog stops there and leaves the rest of its controls as they are.
 QList<KeyedItem> keyedItems(const QStringList& items);
 
-// The leading number of a text, as the minutes box is read: spaces, a sign, digits, a decimal part; 0 when
-// the text does not start with a number.
-double leadingNumber(const QString& text);
-
 } // namespace Preferences
 
 // What the preferences dialog holds, one member per record item, under the item's key. The initial values

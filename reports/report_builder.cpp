@@ -1,10 +1,10 @@
 #include "reports/report_builder.h"
 
 #include "store/date_text.h"
+#include "store/number_text.h"
 #include "store/text_codec.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <optional>
 #include <QDateTime>
@@ -19,46 +19,6 @@ namespace {
 
 const char* findByte(const char* from, const char* end, char byte) {
     return static_cast<const char*>(std::memchr(from, byte, size_t(end - from)));
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The leading number of an amount text, "." as the decimal point; 0 when the text does not start with one.
-double leadingNumber(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const size_t start = i;
-    // Digits gathered as a whole number and divided once by a power of ten round exactly as the decimal
-    // text would: each step is exact up to fifteen digits.
-    static constexpr double Scale[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    qint64 whole = 0;
-    int digits = 0;
-    int decimals = 0;
-    const auto take = [&](char c) {
-        if (digits++ < 18)
-            whole = whole * 10 + (c - '0');
-    };
-    for (; i < text.size() && isDigit(text[i]); ++i)
-        take(text[i]);
-    if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && isDigit(text[i]); ++i, ++decimals)
-            take(text[i]);
-    }
-    double value = 0;
-    if (digits <= 15)
-        value = double(whole) / Scale[decimals];
-    else
-        std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::fixed);
-    return negative ? -value : value;
 }
 
 // Creditor names and dates are short; a plain FNV-1a hash of their bytes is all the lookups need. Keys are
@@ -102,7 +62,7 @@ public:
         ++m_count;
         if (creditor.empty())
             return; // counted, but it belongs to no creditor
-        const double value = leadingNumber(amount);
+        const double value = NumberText::leadingNumber(QByteArrayView(amount.data(), qsizetype(amount.size())));
         auto entry = m_groupOf.find(creditor);
         if (entry == m_groupOf.end()) {
             entry = m_groupOf.emplace(std::string(creditor), m_groups.size()).first;
