@@ -2,6 +2,7 @@
 
 #include "store/date_text.h"
 #include "store/number_text.h"
+#include "store/record_lines.h"
 #include "store/text_codec.h"
 
 #include <algorithm>
@@ -17,10 +18,6 @@
 
 namespace {
 
-const char* findByte(const char* from, const char* end, char byte) {
-    return static_cast<const char*>(std::memchr(from, byte, size_t(end - from)));
-}
-
 // Creditor names and dates are short; a plain FNV-1a hash of their bytes is all the lookups need. Keys are
 // kept as strings and looked up by views, so a record costs no allocation.
 struct ShortHash {
@@ -33,6 +30,10 @@ struct ShortHash {
     }
 };
 template <typename Value> using ShortMap = std::unordered_map<std::string, Value, ShortHash, std::equal_to<>>;
+
+std::string_view view(QByteArrayView bytes) {
+    return std::string_view(bytes.data(), size_t(bytes.size()));
+}
 
 QString decode(std::string_view bytes) {
     return TextCodec::decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
@@ -141,25 +142,19 @@ bool readLog(QFile& file, Tally& tally) {
         if (got < 0)
             return false;
         atEnd = got == 0;
-        const char* const begin = buffer.constData();
-        const char* const end = begin + held + got;
-        const char* line = begin;
-        while (line < end) {
-            const char* newline = findByte(line, end, '\n');
-            if (!newline && !atEnd)
-                break; // the rest of this line comes with the next piece
-            const char* lineEnd = newline ? newline : end;
-            const char* bar1 = findByte(line, lineEnd, '|');
-            const char* bar2 = bar1 ? findByte(bar1 + 1, lineEnd, '|') : nullptr;
-            const char* bar3 = bar2 ? findByte(bar2 + 1, lineEnd, '|') : nullptr;
-            if (!bar3)
-                return true; // an empty line or one that is not a record ends the log
-            tally.add(std::string_view(line, size_t(bar1 - line)), std::string_view(bar1 + 1, size_t(bar2 - bar1 - 1)),
-                      std::string_view(bar2 + 1, size_t(bar3 - bar2 - 1)));
-            line = newline ? newline + 1 : end;
+        const QByteArrayView bytes(buffer.constData(), held + got);
+        RecordLineReader lines(bytes, RecordLineReader::EmptyLine::End,
+                               atEnd ? RecordLineReader::Bytes::Whole : RecordLineReader::Bytes::Piece);
+        RecordFields fields;
+        while (lines.next()) {
+            if (!lines.record(fields))
+                return true; // a line that is not a record ends the log
+            tally.add(view(fields[0]), view(fields[1]), view(fields[2]));
         }
-        held = end - line;
-        std::memmove(buffer.data(), line, size_t(held));
+        if (lines.endedAtEmptyLine())
+            return true;
+        held = bytes.size() - lines.position();
+        std::memmove(buffer.data(), bytes.data() + lines.position(), size_t(held));
     }
     return true;
 }

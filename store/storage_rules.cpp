@@ -2,6 +2,7 @@
 
 #include "platform/instance_lock.h"
 #include "store/log_file.h"
+#include "store/record_lines.h"
 
 #include <optional>
 #include <QDir>
@@ -53,20 +54,11 @@ bool writeWhole(const QByteArray& bytes, const QString& to) {
     return readWhole(to) == bytes;
 }
 
+// Every line that is not empty counts, record or not: a copy must not lose even a line the grid cannot show.
 template <typename Visit> void forEachRecordLine(const QByteArray& bytes, Visit visit) {
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0)
-            end = bytes.size();
-        QByteArrayView line(bytes.constData() + start, end - start);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.isEmpty())
-            visit(line);
-        start = next;
-    }
+    RecordLineReader lines(bytes, RecordLineReader::EmptyLine::Skip);
+    while (lines.next())
+        visit(lines.line());
 }
 
 } // namespace
