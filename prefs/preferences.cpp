@@ -66,11 +66,13 @@ QStringList readItems(const SettingsStore& store) {
     return items;
 }
 
-bool storeRecord(SettingsStore& store, const QString& plainRecord) {
+WriteResult storeRecord(SettingsStore& store, const QString& plainRecord) {
     const std::optional<QByteArray> bytes = TextCodec::encode(plainRecord);
     if (!bytes)
-        return false;
-    return store.setValue(section(), settingKey(), ScrambleText(*bytes, PreferencesKey()));
+        return WriteError::NotStorable;
+    if (!store.setValue(section(), settingKey(), ScrambleText(*bytes, PreferencesKey())))
+        return WriteError::NotWritable;
+    return WriteError::None;
 }
 
 namespace {

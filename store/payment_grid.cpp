@@ -197,7 +197,7 @@ QByteArray PaymentGrid::recordLine(int row) const {
     return line;
 }
 
-bool PaymentGrid::writeLog(QIODevice& device) const {
+WriteResult PaymentGrid::writeLog(QIODevice& device) const {
     // Streams the rows in large blocks: a million records are written without building one huge buffer, and
     // each line goes straight from the grid's bytes into the block, which keeps its memory from block to
     // block.
@@ -213,12 +213,12 @@ bool PaymentGrid::writeLog(QIODevice& device) const {
         block.append("\r\n", 2);
         if (block.size() >= BlockSize) {
             if (device.write(block) != block.size())
-                return false;
+                return WriteError::DiskFull;
             block.resize(0);
         }
     }
     block += m_unreadTail;
-    return device.write(block) == block.size();
+    return device.write(block) == block.size() ? WriteError::None : WriteError::DiskFull;
 }
 
 PaymentGrid::Row PaymentGrid::rowFromLine(QByteArrayView line) {

@@ -36,22 +36,23 @@ std::optional<QByteArray> readWhole(const QString& path) {
     return bytes;
 }
 
-bool writeWhole(const QByteArray& bytes, const QString& to) {
+WriteResult writeWhole(const QByteArray& bytes, const QString& to) {
     if (standsInTheWay(QFileInfo(to)))
-        return false;
+        return WriteError::NotRegularFile;
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return writeErrorOf(out);
     out.setPermissions(ownerOnly());
     if (out.write(bytes) != bytes.size()) {
+        const WriteError cause = writeErrorOf(out);
         out.cancelWriting();
-        return false;
+        return cause;
     }
-    if (!commitWhole(out))
-        return false;
+    if (const WriteResult committed = commitWhole(out); !committed)
+        return committed;
     restrictToOwner(to);
     // Read back what landed: a copy counts only when it holds the very bytes it was made from.
-    return readWhole(to) == bytes;
+    return Storage::checkCopy(to, bytes);
 }
 
 // Every line that is not empty counts, record or not: a copy must not lose even a line the grid cannot show.
@@ -123,13 +124,13 @@ QByteArray backupMarkerLine() {
            QByteArray::number(QUORVANE_VERSION_MINOR) + " ** - Do Not Remove nor Delete this file\r\n";
 }
 
-bool writeMarker(const QString& path, const QByteArray& line, const QDateTime& stamp) {
-    if (!writeWhole(line, path))
-        return false;
+WriteResult writeMarker(const QString& path, const QByteArray& line, const QDateTime& stamp) {
+    if (const WriteResult written = writeWhole(line, path); !written)
+        return written;
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    return file.setFileTime(stamp, QFileDevice::FileModificationTime);
+    if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(stamp, QFileDevice::FileModificationTime))
+        return WriteError::NotWritable;
+    return WriteError::None;
 }
 
 QDate markerDate(const QString& path) {
@@ -144,7 +145,7 @@ bool StoredThisMonth(const ProgramFiles& files, const QDate& today) {
     return stored.isValid() && stored.year() == today.year() && stored.month() == today.month();
 }
 
-bool RecordStorageDate(const ProgramFiles& files, const QDateTime& now) {
+WriteResult RecordStorageDate(const ProgramFiles& files, const QDateTime& now) {
     return writeMarker(storageDateFile(files), storageDateLine(now.date()), now);
 }
 
@@ -221,17 +222,24 @@ QString numberedName(const QString& name, int n) {
     return name.left(dot) + number + name.mid(dot);
 }
 
-bool copyWhole(const QString& from, const QString& to) {
+WriteResult copyWhole(const QString& from, const QString& to) {
     const std::optional<QByteArray> bytes = readWhole(from);
-    return bytes && writeWhole(*bytes, to);
+    if (!bytes)
+        return WriteError::NotReadable;
+    return writeWhole(*bytes, to);
+}
+
+WriteResult checkCopy(const QString& path, const QByteArray& bytes) {
+    return readWhole(path) == bytes ? WriteError::None : WriteError::CopyDiffers;
 }
 
 StoredCopy storeLogCopy(const ProgramFiles& files, const QString& name) {
+    const auto failed = [](WriteError cause) { return StoredCopy{false, {}, cause}; };
     if (!isPlainFileName(name))
-        return {};
+        return failed(WriteError::NameRefused);
     const std::optional<QByteArray> log = readWhole(files.paymentLog());
     if (!log)
-        return {};
+        return failed(WriteError::NotReadable);
     constexpr int MostNumbers = 999;
     for (int n = 1; n <= MostNumbers; ++n) {
         const QString candidate = n == 1 ? name : numberedName(name, n);
@@ -240,17 +248,17 @@ StoredCopy storeLogCopy(const ProgramFiles& files, const QString& name) {
         const QString path = files.dataFile(candidate);
         const QFileInfo target(path);
         if (standsInTheWay(target))
-            return {};
+            return failed(WriteError::NotRegularFile);
         if (target.exists()) {
             const std::optional<QByteArray> stored = readWhole(path);
             if (!stored || !holdsAllOf(*log, *stored))
                 continue;
         }
-        if (!writeWhole(*log, path))
-            return {};
+        if (const WriteResult written = writeWhole(*log, path); !written)
+            return failed(written.error());
         return {true, candidate};
     }
-    return {};
+    return failed(WriteError::NameRefused);
 }
 
 } // namespace Storage
