@@ -1,5 +1,6 @@
 #include "app/grid_area.h"
 
+#include "app/write_failure.h"
 #include "platform/clipboard.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
@@ -114,8 +115,7 @@ void GridArea::RemovePaymentRecord() {
         m_grid.putBack(taken);
         m_grid.setCurrentCell(taken.row, m_grid.currentColumn());
         if (mayRewrite)
-            m_services.prompter.fail(QStringLiteral("Failed to Save to DataBase"),
-                                     QStringLiteral("Disk Access Error 02"));
+            tellWriteFailed(m_services.prompter, FailedWrite::PaymentLog);
         return;
     }
     m_services.prompter.inform(QStringLiteral("Item Removed"));

@@ -1,6 +1,6 @@
 #include "app/housekeeping_rules.h"
 
-#include "prefs/preferences.h"
+#include "store/number_text.h"
 
 #include <cmath>
 
@@ -16,10 +16,6 @@ bool creditorAddEnabled(const QString& creditor, const QStringList& listed) {
     return !creditor.isEmpty();
 }
 
-double leadingNumber(const QString& text) {
-    return Preferences::leadingNumber(text);
-}
-
 bool shutDownDue(const QDateTime& loadedAt, const QDateTime& now, const QString& minutes) {
     if (!loadedAt.isValid() || !now.isValid())
         return false;
@@ -28,7 +24,7 @@ bool shutDownDue(const QDateTime& loadedAt, const QDateTime& now, const QString&
     startMinute.setTime(QTime(loadedAt.time().hour(), loadedAt.time().minute()));
     const qint64 elapsed = startMinute.secsTo(now);
     const double wholeMinutes = std::floor(double(elapsed) / 60.0);
-    return wholeMinutes >= leadingNumber(minutes);
+    return wholeMinutes >= NumberText::leadingNumber(minutes);
 }
 
 bool shutDownDue(const PrefItems& prefs, const QDateTime& loadedAt, const QDateTime& now) {

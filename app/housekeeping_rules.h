@@ -16,8 +16,6 @@ bool recordAddEnabled(const QString& creditor, const QString& amount, const QStr
 // included.
 bool creditorAddEnabled(const QString& creditor, const QStringList& listed);
 
-// The leading number of a text: spaces, a sign, digits with at most one "."; 0 when there is none.
-double leadingNumber(const QString& text);
 // Whether the automatic shut-down is due: the minutes of ShTm have passed since the beginning of the
 // minute in which the window was loaded. Whole minutes count, across the hour and across midnight.
 bool shutDownDue(const QDateTime& loadedAt, const QDateTime& now, const QString& minutes);

@@ -12,6 +12,7 @@
 #include "app/storage_commands.h"
 #include "app/toolbar_icons.h"
 #include "app/unread_note.h"
+#include "app/write_failure.h"
 #include "platform/clock.h"
 #include "platform/program_exit.h"
 #include "platform/prompter.h"
@@ -301,8 +302,7 @@ void MainWindow::AddCreditor() {
         return;
     const CreditorEntry entry{name, boxes[1]->text(), boxes[2]->text(), boxes[0]->text(), true};
     if (!appendCreditorLine(m_files.creditorList(), entry.plain())) {
-        m_services.prompter.ask({QStringLiteral("Failed to Save to DataBase"), QStringLiteral("Disk Access Error 02"),
-                                 Prompt::Buttons::Ok, Prompt::Icon::Information});
+        tellWriteFailed(m_services.prompter, FailedWrite::CreditorList);
         return;
     }
     combo->addItem(name);

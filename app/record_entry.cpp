@@ -3,6 +3,7 @@
 #include "app/entry_area.h"
 #include "app/entry_rules.h"
 #include "app/main_rules.h"
+#include "app/write_failure.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "prefs/pref_items.h"
@@ -242,6 +243,6 @@ bool RecordEntry::AppendPaymentRecord() {
     }
     for (int column = 0; column < PaymentGrid::RecordColumns; ++column)
         m_grid.setCell(row, column, QString());
-    m_services.prompter.fail(QStringLiteral("Failed to Save to DataBase"), QStringLiteral("Disk Access Error 02"));
+    tellWriteFailed(m_services.prompter, FailedWrite::PaymentLog);
     return false;
 }

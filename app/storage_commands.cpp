@@ -1,5 +1,6 @@
 #include "app/storage_commands.h"
 
+#include "app/write_failure.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
@@ -10,11 +11,6 @@
 #include <QFileInfo>
 
 namespace {
-
-const QString DiskError01Text = QStringLiteral("Error creating File");
-const QString DiskError01Title = QStringLiteral("Disk Access Error 01");
-const QString DiskError03Text = QStringLiteral("Error creating DataBase Back Up. Check your disk and try again");
-const QString DiskError03Title = QStringLiteral("Disk Error 03");
 
 bool sameFile(const QString& a, const QString& b) {
     const QString canonical = QFileInfo(a).canonicalFilePath();
@@ -36,7 +32,7 @@ QString StorageCommands::storedAsText(const QString& name) {
 }
 
 void StorageCommands::failCopy() {
-    m_services.prompter.fail(DiskError01Text, DiskError01Title);
+    tellWriteFailed(m_services.prompter, FailedWrite::StorageCopy);
 }
 
 Storage::StoredCopy StorageCommands::storeLogAs(const QString& name) {
@@ -78,7 +74,7 @@ void StorageCommands::BackUpLogMonthly() {
     const bool marked =
         copied && Storage::writeMarker(Storage::backupMarkerFile(m_files), Storage::backupMarkerLine(), now);
     if (!marked)
-        m_services.prompter.fail(DiskError03Text, DiskError03Title);
+        tellWriteFailed(m_services.prompter, FailedWrite::MonthlyBackup);
 }
 
 void StorageCommands::Rcovermnu_Click() {

@@ -6,6 +6,7 @@
 #include "platform/settings_store.h"
 #include "prefs/preferences.h"
 #include "store/data_folder.h"
+#include "store/number_text.h"
 #include "store/storage_rules.h"
 
 #include <QDateTime>
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QList<Preferences::KeyedItem> keyed = Preferences::keyedItems(items);
     for (const Preferences::KeyedItem& item : keyed)
         FuzzSupport::check(Preferences::keys().contains(item.key), "an item with an unknown key was kept");
-    Preferences::leadingNumber(prefs[PrefItems::ShTm]);
+    NumberText::leadingNumber(prefs[PrefItems::ShTm]);
     prefs[PrefItems::NoFo].toInt();
     prefs[PrefItems::SiFo].toInt();
     const ProgramFiles files(FuzzSupport::path(QStringLiteral("program")));

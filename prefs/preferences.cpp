@@ -2,6 +2,7 @@
 
 #include "platform/prompter.h"
 #include "platform/settings_store.h"
+#include "store/number_text.h"
 #include "store/scramble.h"
 #include "store/text_codec.h"
 
@@ -65,11 +66,13 @@ QStringList readItems(const SettingsStore& store) {
     return items;
 }
 
-bool storeRecord(SettingsStore& store, const QString& plainRecord) {
+WriteResult storeRecord(SettingsStore& store, const QString& plainRecord) {
     const std::optional<QByteArray> bytes = TextCodec::encode(plainRecord);
     if (!bytes)
-        return false;
-    return store.setValue(section(), settingKey(), ScrambleText(*bytes, PreferencesKey()));
+        return WriteError::NotStorable;
+    if (!store.setValue(section(), settingKey(), ScrambleText(*bytes, PreferencesKey())))
+        return WriteError::NotWritable;
+    return WriteError::None;
 }
 
 namespace {
@@ -134,34 +137,6 @@ QList<KeyedItem> keyedItems(const QStringList& items) {
     return out;
 }
 
-double leadingNumber(const QString& text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text.at(i).isSpace())
-        ++i;
-    const qsizetype start = i;
-    if (i < n && (text.at(i) == u'+' || text.at(i) == u'-'))
-        ++i;
-    const auto isDigit = [&](qsizetype at) { return at < n && text.at(at) >= u'0' && text.at(at) <= u'9'; };
-    qsizetype digits = 0;
-    while (isDigit(i)) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text.at(i) == u'.') {
-        ++i;
-        while (isDigit(i)) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0;
-    bool ok = false;
-    const double value = text.mid(start, i - start).toDouble(&ok);
-    return ok ? value : 0;
-}
-
 } // namespace Preferences
 
 QStringList PreferenceValues::values() const {
@@ -172,7 +147,7 @@ QStringList PreferenceValues::values() const {
 
 bool SavePreferences(SettingsStore& store, Prompter& prompter, PreferenceValues& values,
                      const std::function<void()>& refresh) {
-    if (Preferences::leadingNumber(values.ShTm) < 2)
+    if (NumberText::leadingNumber(values.ShTm) < 2)
         values.ShTm = QStringLiteral("2");
 
     const std::optional<QString> record = Preferences::buildRecord(values.values());

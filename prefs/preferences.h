@@ -1,6 +1,7 @@
 #pragma once
 
 #include "prefs/pref_items.h"
+#include "store/write_result.h"
 
 #include <functional>
 #include <optional>
@@ -30,8 +31,9 @@ const QStringList& keys();
 std::optional<QString> buildRecord(const QStringList& values);
 // The stored record's items, unscrambled and split; none when nothing is stored.
 QStringList readItems(const SettingsStore& store);
-// Scrambles and stores a plain record. False when it could not be stored.
-bool storeRecord(SettingsStore& store, const QString& plainRecord);
+// Scrambles and stores a plain record: NotStorable when it holds a character the record cannot carry,
+// NotWritable when the settings store could not be written.
+WriteResult storeRecord(SettingsStore& store, const QString& plainRecord);
 
 // One stored item as the preferences dialog reads it: by key, not by position.
 struct KeyedItem {
@@ -43,10 +45,6 @@ struct KeyedItem {
 // before the first check or colour item whose value is not a number (a check state must be 0, 1 or 2):
 // the dialog stops there and leaves the rest of its controls as they are.
 QList<KeyedItem> keyedItems(const QStringList& items);
-
-// The leading number of a text, as the minutes box is read: spaces, a sign, digits, a decimal part; 0 when
-// the text does not start with a number.
-double leadingNumber(const QString& text);
 
 } // namespace Preferences
 

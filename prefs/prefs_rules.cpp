@@ -1,8 +1,8 @@
 #include "prefs/prefs_rules.h"
 
 #include "prefs/pref_items.h"
-#include "prefs/preferences.h"
 #include "store/data_folder.h"
+#include "store/number_text.h"
 #include "store/text_codec.h"
 
 #include <QFile>
@@ -24,7 +24,7 @@ QString defaultBackupPath() {
 }
 
 QString minutesText(const QString& text) {
-    return Preferences::leadingNumber(text) < 2 ? QStringLiteral("2") : text;
+    return NumberText::leadingNumber(text) < 2 ? QStringLiteral("2") : text;
 }
 
 QString withoutPasswordSeparators(const QString& text) {

@@ -1,10 +1,11 @@
 #include "reports/report_builder.h"
 
 #include "store/date_text.h"
+#include "store/number_text.h"
+#include "store/record_lines.h"
 #include "store/text_codec.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <optional>
 #include <QDateTime>
@@ -16,50 +17,6 @@
 #include <vector>
 
 namespace {
-
-const char* findByte(const char* from, const char* end, char byte) {
-    return static_cast<const char*>(std::memchr(from, byte, size_t(end - from)));
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The leading number of an amount text, "." as the decimal point; 0 when the text does not start with one.
-double leadingNumber(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const size_t start = i;
-    // Digits gathered as a whole number and divided once by a power of ten round exactly as the decimal
-    // text would: each step is exact up to fifteen digits.
-    static constexpr double Scale[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    qint64 whole = 0;
-    int digits = 0;
-    int decimals = 0;
-    const auto take = [&](char c) {
-        if (digits++ < 18)
-            whole = whole * 10 + (c - '0');
-    };
-    for (; i < text.size() && isDigit(text[i]); ++i)
-        take(text[i]);
-    if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && isDigit(text[i]); ++i, ++decimals)
-            take(text[i]);
-    }
-    double value = 0;
-    if (digits <= 15)
-        value = double(whole) / Scale[decimals];
-    else
-        std::from_chars(text.data() + start, text.data() + i, value, std::chars_format::fixed);
-    return negative ? -value : value;
-}
 
 // Creditor names and dates are short; a plain FNV-1a hash of their bytes is all the lookups need. Keys are
 // kept as strings and looked up by views, so a record costs no allocation.
@@ -73,6 +30,10 @@ struct ShortHash {
     }
 };
 template <typename Value> using ShortMap = std::unordered_map<std::string, Value, ShortHash, std::equal_to<>>;
+
+std::string_view view(QByteArrayView bytes) {
+    return std::string_view(bytes.data(), size_t(bytes.size()));
+}
 
 QString decode(std::string_view bytes) {
     return TextCodec::decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
@@ -102,7 +63,7 @@ public:
         ++m_count;
         if (creditor.empty())
             return; // counted, but it belongs to no creditor
-        const double value = leadingNumber(amount);
+        const double value = NumberText::leadingNumber(QByteArrayView(amount.data(), qsizetype(amount.size())));
         auto entry = m_groupOf.find(creditor);
         if (entry == m_groupOf.end()) {
             entry = m_groupOf.emplace(std::string(creditor), m_groups.size()).first;
@@ -181,25 +142,19 @@ bool readLog(QFile& file, Tally& tally) {
         if (got < 0)
             return false;
         atEnd = got == 0;
-        const char* const begin = buffer.constData();
-        const char* const end = begin + held + got;
-        const char* line = begin;
-        while (line < end) {
-            const char* newline = findByte(line, end, '\n');
-            if (!newline && !atEnd)
-                break; // the rest of this line comes with the next piece
-            const char* lineEnd = newline ? newline : end;
-            const char* bar1 = findByte(line, lineEnd, '|');
-            const char* bar2 = bar1 ? findByte(bar1 + 1, lineEnd, '|') : nullptr;
-            const char* bar3 = bar2 ? findByte(bar2 + 1, lineEnd, '|') : nullptr;
-            if (!bar3)
-                return true; // an empty line or one that is not a record ends the log
-            tally.add(std::string_view(line, size_t(bar1 - line)), std::string_view(bar1 + 1, size_t(bar2 - bar1 - 1)),
-                      std::string_view(bar2 + 1, size_t(bar3 - bar2 - 1)));
-            line = newline ? newline + 1 : end;
+        const QByteArrayView bytes(buffer.constData(), held + got);
+        RecordLineReader lines(bytes, RecordLineReader::EmptyLine::End,
+                               atEnd ? RecordLineReader::Bytes::Whole : RecordLineReader::Bytes::Piece);
+        RecordFields fields;
+        while (lines.next()) {
+            if (!lines.record(fields))
+                return true; // a line that is not a record ends the log
+            tally.add(view(fields[0]), view(fields[1]), view(fields[2]));
         }
-        held = end - line;
-        std::memmove(buffer.data(), line, size_t(held));
+        if (lines.endedAtEmptyLine())
+            return true;
+        held = bytes.size() - lines.position();
+        std::memmove(buffer.data(), bytes.data() + lines.position(), size_t(held));
     }
     return true;
 }

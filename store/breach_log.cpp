@@ -51,14 +51,14 @@ bool hideFile(const QString& path) {
 #endif
 }
 
-bool LogSecurityBreach(const ProgramFiles& files, const QString& typed, const QDateTime& when) {
+WriteResult LogSecurityBreach(const ProgramFiles& files, const QString& typed, const QDateTime& when) {
     // At start-up the check runs before the data folder is made sure of; a missing folder must not cost
     // the record of an attempt.
     if (!EnsureDataFolder(files))
-        return false;
+        return WriteError::NotWritable;
     const QString log = files.breachLog();
-    if (!appendToFile(log, securityBreachEntry(typed, when)))
-        return false;
+    if (const WriteResult written = appendToFile(log, securityBreachEntry(typed, when)); !written)
+        return written;
     hideFile(log);
-    return true;
+    return WriteError::None;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/write_result.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -13,8 +15,8 @@ QByteArray securityBreachEntry(const QString& typed, const QDateTime& when);
 
 // Appends the entry for a wrong password to the security breach log, creating the log (and the data folder)
 // when missing, then hides the log: the hidden attribute on Windows, readable by its owner only elsewhere.
-// False when the log could not be written; nothing is logged then, and nothing is shown.
-bool LogSecurityBreach(const ProgramFiles& files, const QString& typed, const QDateTime& when);
+// Fails when the log could not be written; nothing is logged then, and nothing is shown.
+WriteResult LogSecurityBreach(const ProgramFiles& files, const QString& typed, const QDateTime& when);
 
 // Hides a file: the hidden attribute alone on Windows, owner-only permissions elsewhere.
 bool hideFile(const QString& path);

@@ -71,15 +71,15 @@ QStringList readCreditorFile(const QString& path) {
     return entries;
 }
 
-bool appendCreditorLine(const QString& path, const QString& plainEntry) {
+WriteResult appendCreditorLine(const QString& path, const QString& plainEntry) {
     const std::optional<QByteArray> plain = TextCodec::encode(plainEntry);
     if (!plain)
-        return false;
+        return WriteError::NotStorable;
     QByteArray line = ScrambleText(*plain, CreditorListKey());
     // Only control characters could scramble to a line break under this key, and the entry boxes refuse
     // them; never write a line that would read back as two.
     if (line.contains('\n') || line.contains('\r'))
-        return false;
+        return WriteError::NotStorable;
     line.append("\r\n");
     return appendToFile(path, line);
 }

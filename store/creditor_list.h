@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/write_result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,9 +24,9 @@ struct CreditorEntry {
 // Reads the scrambled creditor list: one plain entry per line; empty lines are passed over. A missing or
 // unreadable file gives no entries.
 QStringList readCreditorFile(const QString& path);
-// Appends one plain entry, scrambled, as a line. False when the line could not be written whole, or when
-// the entry holds a character the file cannot carry.
-bool appendCreditorLine(const QString& path, const QString& plainEntry);
+// Appends one plain entry, scrambled, as a line. Fails when the line could not be written whole, or
+// (NotStorable) when the entry holds a character the file cannot carry.
+WriteResult appendCreditorLine(const QString& path, const QString& plainEntry);
 
 // Creates the data folder when it is missing and, only then, an empty creditor list in it.
 void EnsureCreditorFile(const ProgramFiles& files);

@@ -32,59 +32,60 @@ QByteArray lineBreakNeeded(QFile& file) {
 
 } // namespace
 
-bool appendToDevice(QIODevice& device, const QByteArray& bytes) {
-    return device.write(bytes) == bytes.size();
+WriteResult appendToDevice(QIODevice& device, const QByteArray& bytes) {
+    return device.write(bytes) == bytes.size() ? WriteError::None : WriteError::DiskFull;
 }
 
-bool appendToFile(const QString& path, const QByteArray& bytes) {
+WriteResult appendToFile(const QString& path, const QByteArray& bytes) {
     if (!writableAsFile(path))
-        return false;
+        return WriteError::NotRegularFile;
     const bool existed = QFileInfo::exists(path);
     QFile file(path);
     // A new file is made readable by its owner only from its first moment, not after it was made. Unbuffered,
     // so that a write that fails has failed here, and the cut below is not refused for bytes still waiting
     // in a buffer that can never be written.
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered, ownerOnly()))
-        return false;
+        return writeErrorOf(file);
     const qint64 sizeBefore = file.size();
-    const bool written = appendToDevice(file, lineBreakNeeded(file) + bytes);
+    const WriteResult written = appendToDevice(file, lineBreakNeeded(file) + bytes);
     if (!written) {
         // A file made for this line and left empty goes again.
         if (existed)
             file.resize(sizeBefore);
         else
             file.remove();
-        return false;
+        return written;
     }
     file.close();
-    return file.error() == QFileDevice::NoError;
+    return file.error() == QFileDevice::NoError ? WriteError::None : writeErrorOf(file);
 }
 
-bool commitWhole(QSaveFile& file) {
+WriteResult commitWhole(QSaveFile& file) {
     // Qt's commit() may put the new file in place even when its last flush failed: on a full disk
     // that would replace a whole file by a cut one. The flush is made and checked here first.
     if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const WriteError cause = writeErrorOf(file);
         file.cancelWriting();
-        return false;
+        return cause;
     }
-    return file.commit();
+    return file.commit() ? WriteError::None : writeErrorOf(file);
 }
 
-bool rewriteLog(const QString& path, PaymentGrid& grid) {
+WriteResult rewriteLog(const QString& path, PaymentGrid& grid) {
     if (!writableAsFile(path))
-        return false;
+        return WriteError::NotRegularFile;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return writeErrorOf(file);
     // The new content is owner-only before it holds a byte.
     file.setPermissions(ownerOnly());
-    if (!grid.writeLog(file)) {
+    if (const WriteResult written = grid.writeLog(file); !written) {
         file.cancelWriting();
-        return false;
+        return written;
     }
-    if (!commitWhole(file))
-        return false;
+    if (const WriteResult committed = commitWhole(file); !committed)
+        return committed;
     grid.logRewritten();
     restrictToOwner(path);
-    return true;
+    return WriteError::None;
 }

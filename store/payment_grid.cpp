@@ -1,6 +1,7 @@
 #include "store/payment_grid.h"
 
 #include "store/huge_pages.h"
+#include "store/record_lines.h"
 #include "store/text_codec.h"
 
 #include <algorithm>
@@ -11,10 +12,6 @@
 #include <QIODevice>
 
 namespace {
-
-const char* findByte(const char* from, const char* end, char byte) {
-    return static_cast<const char*>(std::memchr(from, byte, size_t(end - from)));
-}
 
 // Counts the line breaks, a few hundred bytes at a time into a byte-wide counter, which the compiler turns
 // into wide vector compares: several times faster than counting into a full-size integer.
@@ -200,7 +197,7 @@ QByteArray PaymentGrid::recordLine(int row) const {
     return line;
 }
 
-bool PaymentGrid::writeLog(QIODevice& device) const {
+WriteResult PaymentGrid::writeLog(QIODevice& device) const {
     // Streams the rows in large blocks: a million records are written without building one huge buffer, and
     // each line goes straight from the grid's bytes into the block, which keeps its memory from block to
     // block.
@@ -216,22 +213,18 @@ bool PaymentGrid::writeLog(QIODevice& device) const {
         block.append("\r\n", 2);
         if (block.size() >= BlockSize) {
             if (device.write(block) != block.size())
-                return false;
+                return WriteError::DiskFull;
             block.resize(0);
         }
     }
     block += m_unreadTail;
-    return device.write(block) == block.size();
+    return device.write(block) == block.size() ? WriteError::None : WriteError::DiskFull;
 }
 
 PaymentGrid::Row PaymentGrid::rowFromLine(QByteArrayView line) {
-    QByteArrayView fields[RecordColumns];
-    for (int c = 0; c < RecordColumns; ++c) {
-        const qsizetype bar = c < RecordColumns - 1 ? line.indexOf('|') : -1;
-        fields[c] = bar < 0 ? line : line.first(bar);
-        line = bar < 0 ? QByteArrayView() : line.sliced(bar + 1);
-    }
-    return appendRow(fields);
+    RecordFields fields;
+    splitRecordLine(line, fields);
+    return appendRow(fields.data());
 }
 
 PaymentGrid::TakenRow PaymentGrid::takeRecord(int row) {
@@ -406,38 +399,23 @@ PaymentGrid::LoadResult PaymentGrid::loadFile(const QString& path) {
     reserveLarge(m_rows, lines + lines / 16 + 64);
 
     const char* const begin = m_bytes.constData();
-    const char* const end = begin + m_bytes.size();
-    const char* line = begin;
-    while (line < end) {
-        const char* newline = findByte(line, end, '\n');
-        const char* next = newline ? newline + 1 : end;
-        const char* lineEnd = newline ? newline : end;
-        if (lineEnd > line && lineEnd[-1] == '\r')
-            --lineEnd;
-        if (lineEnd == line) {
-            line = next;
-            continue;
-        }
-        const char* bar1 = findByte(line, lineEnd, '|');
-        const char* bar2 = bar1 ? findByte(bar1 + 1, lineEnd, '|') : nullptr;
-        const char* bar3 = bar2 ? findByte(bar2 + 1, lineEnd, '|') : nullptr;
-        if (!bar3) {
+    RecordLineReader reader(m_bytes, RecordLineReader::EmptyLine::Skip);
+    RecordFields fields;
+    while (reader.next()) {
+        if (!reader.record(fields)) {
             // A line that is not a record ends the reading; it and all after it are kept as they are.
-            m_unreadTail = m_bytes.sliced(line - begin);
+            m_unreadTail = m_bytes.sliced(reader.lineStart());
             result.complete = false;
-            m_unreadLines.line = int(countLines(QByteArrayView(begin, line - begin))) + 1;
+            m_unreadLines.line = int(countLines(QByteArrayView(begin, reader.lineStart()))) + 1;
             m_unreadLines.count = int(countLines(m_unreadTail)) + (m_unreadTail.endsWith('\n') ? 0 : 1);
             break;
         }
         Row row;
-        row.offset = line - begin;
-        row.length[0] = quint32(bar1 - line);
-        row.length[1] = quint32(bar2 - bar1 - 1);
-        row.length[2] = quint32(bar3 - bar2 - 1);
-        row.length[3] = quint32(lineEnd - bar3 - 1);
+        row.offset = fields[0].data() - begin;
+        for (int c = 0; c < RecordColumns; ++c)
+            row.length[c] = quint32(fields[size_t(c)].size());
         m_rows.push_back(row);
         ++result.records;
-        line = next;
     }
     // The grid keeps its design rows and grows one row ahead of the records, so an empty row always follows
     // the last one.

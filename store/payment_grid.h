@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/sort_keys.h"
+#include "store/write_result.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>
@@ -40,8 +41,8 @@ public:
     // The row's record line as the log holds it, line break included.
     QByteArray recordLine(int row) const;
     // Writes the log as the grid holds it: every row with a creditor, in grid order, then what the last load
-    // could not read. False when the device did not take it all.
-    bool writeLog(QIODevice& device) const;
+    // could not read. DiskFull when the device did not take it all.
+    WriteResult writeLog(QIODevice& device) const;
 
     // Takes a record out: the rows below move up and an empty row comes at the end, so the number of rows
     // stays. putBack undoes it.

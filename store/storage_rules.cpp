@@ -1,6 +1,7 @@
 #include "store/storage_rules.h"
 
 #include "store/log_file.h"
+#include "store/record_lines.h"
 
 #include <optional>
 #include <QDir>
@@ -34,38 +35,30 @@ std::optional<QByteArray> readWhole(const QString& path) {
     return bytes;
 }
 
-bool writeWhole(const QByteArray& bytes, const QString& to) {
+WriteResult writeWhole(const QByteArray& bytes, const QString& to) {
     if (standsInTheWay(QFileInfo(to)))
-        return false;
+        return WriteError::NotRegularFile;
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return writeErrorOf(out);
     out.setPermissions(ownerOnly());
     if (out.write(bytes) != bytes.size()) {
+        const WriteError cause = writeErrorOf(out);
         out.cancelWriting();
-        return false;
+        return cause;
     }
-    if (!commitWhole(out))
-        return false;
+    if (const WriteResult committed = commitWhole(out); !committed)
+        return committed;
     restrictToOwner(to);
     // Read back what landed: a copy counts only when it holds the very bytes it was made from.
-    return readWhole(to) == bytes;
+    return Storage::checkCopy(to, bytes);
 }
 
+// Every line that is not empty counts, record or not: a copy must not lose even a line the grid cannot show.
 template <typename Visit> void forEachRecordLine(const QByteArray& bytes, Visit visit) {
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0)
-            end = bytes.size();
-        QByteArrayView line(bytes.constData() + start, end - start);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.isEmpty())
-            visit(line);
-        start = next;
-    }
+    RecordLineReader lines(bytes, RecordLineReader::EmptyLine::Skip);
+    while (lines.next())
+        visit(lines.line());
 }
 
 } // namespace
@@ -130,13 +123,13 @@ QByteArray backupMarkerLine() {
            QByteArray::number(QUORVANE_VERSION_MINOR) + " ** - Do Not Remove nor Delete this file\r\n";
 }
 
-bool writeMarker(const QString& path, const QByteArray& line, const QDateTime& stamp) {
-    if (!writeWhole(line, path))
-        return false;
+WriteResult writeMarker(const QString& path, const QByteArray& line, const QDateTime& stamp) {
+    if (const WriteResult written = writeWhole(line, path); !written)
+        return written;
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    return file.setFileTime(stamp, QFileDevice::FileModificationTime);
+    if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(stamp, QFileDevice::FileModificationTime))
+        return WriteError::NotWritable;
+    return WriteError::None;
 }
 
 QDate markerDate(const QString& path) {
@@ -151,7 +144,7 @@ bool StoredThisMonth(const ProgramFiles& files, const QDate& today) {
     return stored.isValid() && stored.year() == today.year() && stored.month() == today.month();
 }
 
-bool RecordStorageDate(const ProgramFiles& files, const QDateTime& now) {
+WriteResult RecordStorageDate(const ProgramFiles& files, const QDateTime& now) {
     return writeMarker(storageDateFile(files), storageDateLine(now.date()), now);
 }
 
@@ -228,17 +221,24 @@ QString numberedName(const QString& name, int n) {
     return name.left(dot) + number + name.mid(dot);
 }
 
-bool copyWhole(const QString& from, const QString& to) {
+WriteResult copyWhole(const QString& from, const QString& to) {
     const std::optional<QByteArray> bytes = readWhole(from);
-    return bytes && writeWhole(*bytes, to);
+    if (!bytes)
+        return WriteError::NotReadable;
+    return writeWhole(*bytes, to);
+}
+
+WriteResult checkCopy(const QString& path, const QByteArray& bytes) {
+    return readWhole(path) == bytes ? WriteError::None : WriteError::CopyDiffers;
 }
 
 StoredCopy storeLogCopy(const ProgramFiles& files, const QString& name) {
+    const auto failed = [](WriteError cause) { return StoredCopy{false, {}, cause}; };
     if (!isPlainFileName(name))
-        return {};
+        return failed(WriteError::NameRefused);
     const std::optional<QByteArray> log = readWhole(files.paymentLog());
     if (!log)
-        return {};
+        return failed(WriteError::NotReadable);
     constexpr int MostNumbers = 999;
     for (int n = 1; n <= MostNumbers; ++n) {
         const QString candidate = n == 1 ? name : numberedName(name, n);
@@ -247,17 +247,17 @@ StoredCopy storeLogCopy(const ProgramFiles& files, const QString& name) {
         const QString path = files.dataFile(candidate);
         const QFileInfo target(path);
         if (standsInTheWay(target))
-            return {};
+            return failed(WriteError::NotRegularFile);
         if (target.exists()) {
             const std::optional<QByteArray> stored = readWhole(path);
             if (!stored || !holdsAllOf(*log, *stored))
                 continue;
         }
-        if (!writeWhole(*log, path))
-            return {};
+        if (const WriteResult written = writeWhole(*log, path); !written)
+            return failed(written.error());
         return {true, candidate};
     }
-    return {};
+    return failed(WriteError::NameRefused);
 }
 
 } // namespace Storage

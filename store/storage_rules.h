@@ -2,6 +2,7 @@
 
 #include "prefs/pref_items.h"
 #include "store/data_folder.h"
+#include "store/write_result.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -33,15 +34,15 @@ QByteArray storageDateLine(const QDate& date);
 QByteArray backupMarkerLine();
 
 // Replaces a marker file with its line and dates it at stamp, so that the date read back is the program's
-// own clock. False when it could not be written.
-bool writeMarker(const QString& path, const QByteArray& line, const QDateTime& stamp);
+// own clock.
+WriteResult writeMarker(const QString& path, const QByteArray& line, const QDateTime& stamp);
 // The date a marker file was last written; invalid when it is missing or unreadable.
 QDate markerDate(const QString& path);
 
 // True when lastSv.dat was written in today's month and year.
 bool StoredThisMonth(const ProgramFiles& files, const QDate& today);
-// Writes lastSv.dat for today. False when it could not be written; nothing is shown either way.
-bool RecordStorageDate(const ProgramFiles& files, const QDateTime& now);
+// Writes lastSv.dat for today; nothing is shown, whether it could be written or not.
+WriteResult RecordStorageDate(const ProgramFiles& files, const QDateTime& now);
 // Whether a yearly storage dated stored already covers today: the same month of the same year, and a
 // January storage also covers the February after it, so that a fixed storage name is not written twice.
 bool storageCovers(const QDate& stored, const QDate& today);
@@ -67,11 +68,14 @@ QString numberedName(const QString& name, int n);
 // Copies a file whole: the target is written under a temporary name, checked to hold the same bytes as the
 // source, and only then put in place of the old target. A target that exists but is not a regular file is
 // never replaced. The copy is readable by its owner only.
-bool copyWhole(const QString& from, const QString& to);
+WriteResult copyWhole(const QString& from, const QString& to);
+// Whether the file holds these very bytes: CopyDiffers when it holds others or cannot be read back.
+WriteResult checkCopy(const QString& path, const QByteArray& bytes);
 
 struct StoredCopy {
     bool ok = false;
-    QString name; // the name the copy was made under, inside the data folder
+    QString name;                        // the name the copy was made under, inside the data folder
+    WriteError error = WriteError::None; // why no copy was made
 };
 // Copies the payment log into the data folder under name. A copy never replaces a file holding records
 // that the log lacks, nor one of the program's own files: then the first numbered name that is free, or
