@@ -50,7 +50,7 @@ void DetailCaptions::captionClicked(int i) {
             m_ink[size_t(other - 4)] = Ink::Plain;
     }
     const bool password = i == 6;
-    const bool shown = !password || !m_prefs.isOn(PrefItems::NPas);
+    const bool shown = !password || !m_prefs.neverShowPasswords();
     if (shown) {
         // The user name and password are secrets: clipboard history must not keep them.
         Clipboard::putText(text, i != 4);

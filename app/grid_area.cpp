@@ -107,7 +107,7 @@ void GridArea::RemovePaymentRecord() {
         Prompt::Answer::Yes)
         return;
     const PaymentGrid::TakenRow taken = m_grid.takeRecord(m_grid.currentRow());
-    if (m_prefs.isOn(PrefItems::DBdl))
+    if (m_prefs.deleteDisabled())
         return;
     const bool mayRewrite = !beforeRewrite || beforeRewrite();
     if (!mayRewrite || !rewriteLog(m_files.paymentLog(), m_grid)) {

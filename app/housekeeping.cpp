@@ -110,16 +110,7 @@ void Housekeeping::storeAtYearStart() {
     m_services.prompter.inform(StorageCommands::storedAsText(stored.name), QStringLiteral("Jan 1 Storage"));
 }
 
-void Housekeeping::setRefreshCaption(const QString& caption) {
-    if (caption == set_refresh)
-        return;
-    set_refresh = caption;
-    set_refresh_Change();
-}
-
-void Housekeeping::set_refresh_Change() {
-    if (set_refresh != u"Refresh")
-        return;
+void Housekeeping::preferencesSaved() {
     if (RestoreOnTop) {
         RestoreOnTop = false;
         if (m_putOnTop)
@@ -127,5 +118,4 @@ void Housekeeping::set_refresh_Change() {
     }
     if (m_applyPreferences)
         m_applyPreferences();
-    setRefreshCaption(QString());
 }

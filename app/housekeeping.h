@@ -17,7 +17,7 @@ struct Services;
 
 // The main window's periodic work, on one 500 ms timer: the Add button's entries follow what is typed, the
 // program ends after the chosen minutes, and at the start of a year the log is stored away and a new one
-// begun. Also the refresh signal by which the preferences dialog has new preferences applied.
+// begun. Also what follows a save of the preferences dialog.
 class Housekeeping final : public QObject {
     Q_OBJECT
 
@@ -42,10 +42,9 @@ public:
 
     void Timer1_Timer();
 
-    // The caption of the hidden refresh label; a change raises set_refresh_Change.
-    void setRefreshCaption(const QString& caption);
-    const QString& refreshCaption() const { return set_refresh; }
-    void set_refresh_Change();
+    // The preferences dialog saved a record: back on top when the Settings command took the window out of
+    // the band, and the preferences applied again.
+    void preferencesSaved();
 
     // Set by the Settings command when it takes the window out of the on-top band.
     void setRestoreOnTop(bool restore) { RestoreOnTop = restore; }
@@ -74,5 +73,4 @@ private:
     QString StartMinute;
     bool AnnualStorageDone = false;
     bool RestoreOnTop = false;
-    QString set_refresh;
 };

@@ -28,11 +28,11 @@ bool shutDownDue(const QDateTime& loadedAt, const QDateTime& now, const QString&
 }
 
 bool shutDownDue(const PrefItems& prefs, const QDateTime& loadedAt, const QDateTime& now) {
-    return prefs.isOn(PrefItems::Shut) && shutDownDue(loadedAt, now, prefs[PrefItems::ShTm]);
+    return prefs.shutDown() && shutDownDue(loadedAt, now, prefs.shutDownMinutes());
 }
 
 bool yearStartStorageWanted(const PrefItems& prefs, const QDate& today) {
-    return prefs[PrefItems::Jan1] != u"0" && (today.month() == 1 || today.month() == 2);
+    return prefs.storeOnJanuaryFirst() && (today.month() == 1 || today.month() == 2);
 }
 
 } // namespace HousekeepingRules

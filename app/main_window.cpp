@@ -167,7 +167,7 @@ void MainWindow::buildAreas() {
 
     m_recordEntry = new RecordEntry(*m_entry, *m_details, m_grid, m_prefs, List1, m_files, m_services, this);
     connect(m_recordEntry, &RecordEntry::entryFocused, this, [this] {
-        if (m_prefs.isOn(PrefItems::Aids))
+        if (m_prefs.focusAids())
             ShowFocusAids(false);
     });
     m_gridArea = new GridArea(*FlexGr, m_grid, m_prefs, m_files, m_services, this);
@@ -238,7 +238,7 @@ void MainWindow::Form_Load() {
     StartMinute = MainRules::startMinute(loadedAt.time());
     m_housekeeping->noteLoadTime(loadedAt);
 
-    if (m_prefs.isOn(PrefItems::Aids)) {
+    if (m_prefs.focusAids()) {
         setPanelColor(GridBack, NoFocusColor);
         setPanelColor(SortBack, NoFocusColor);
         setPanelColor(topBack, FocusColor);
@@ -252,21 +252,21 @@ void MainWindow::setPanelColor(QFrame* panel, int rgb) {
 void MainWindow::ApplyWindowPreferences() {
     LoadPreferences(m_services.settings, m_prefs);
 
-    const bool hidePasswords = m_prefs.isOn(PrefItems::NPas);
+    const bool hidePasswords = m_prefs.neverShowPasswords();
     m_details->Text2[2]->setVisible(!hidePasswords);
     m_details->Text3->setVisible(hidePasswords);
     m_details->Check1->setEnabled(!hidePasswords);
 
-    if (m_prefs.isOn(PrefItems::ontp) && !isOnTop())
+    if (m_prefs.onTopAtLaunch() && !isOnTop())
         ToggleAlwaysOnTop();
-    m_menus->mnuprefs->setEnabled(!m_prefs.isOn(PrefItems::Nprf));
+    m_menus->mnuprefs->setEnabled(!m_prefs.settingsClosed());
 
-    const bool aids = m_prefs.isOn(PrefItems::Aids);
+    const bool aids = m_prefs.focusAids();
     for (QFrame* panel : {topBack, GridBack, SortBack})
         panel->setVisible(aids);
     if (aids) {
-        NoFocusColor = m_prefs[PrefItems::NoFo].toInt();
-        FocusColor = m_prefs[PrefItems::SiFo].toInt();
+        NoFocusColor = m_prefs.noFocusColor();
+        FocusColor = m_prefs.focusColor();
     }
 }
 
@@ -375,7 +375,7 @@ void MainWindow::showReports() {
     ReportRequest request;
     request.logPath = m_files.paymentLog();
     // The file the monthly backup really writes, not the path as chosen (a folder, or nothing at all).
-    request.backupPath = Storage::backupPath(m_prefs, m_files);
+    request.backupPath = Storage::backupFile(m_prefs.backupPath(), m_files);
     request.mainFrame = frameGeometry();
     request.toolbarBottom = m_menus->Toolbar1->mapToGlobal(QPoint(0, m_menus->Toolbar1->height())).y();
     OnTopMode onTop;
@@ -388,8 +388,8 @@ void MainWindow::showReports() {
 void MainWindow::openSettings() {
     Prefs* dialog = mnuprefs_Click(
         m_services, m_prefs, this,
-        // The dialog's save raises the refresh signal: the housekeeping re-applies the preferences.
-        [this] { m_housekeeping->setRefreshCaption(QStringLiteral("Refresh")); }, [this] { return isOnTop(); },
+        // After the dialog's save the housekeeping re-applies the preferences.
+        [this] { m_housekeeping->preferencesSaved(); }, [this] { return isOnTop(); },
         [this] {
             ToggleAlwaysOnTop();
             m_housekeeping->setRestoreOnTop(true);

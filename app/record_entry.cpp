@@ -179,7 +179,7 @@ void RecordEntry::returnToAmount() {
 }
 
 bool RecordEntry::duplicateAllowed() {
-    if (m_prefs[PrefItems::Dupl] != u"0")
+    if (m_prefs.duplicatesAllowed())
         return true;
     const QString confirmation = m_entry.Text1[3]->text();
     if (confirmation.isEmpty())

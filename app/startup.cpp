@@ -49,7 +49,7 @@ bool Startup::Main() {
 
     LoadPreferences(m_services.settings, m_prefs);
     // Refused or given up: the program never starts without the password once one is set.
-    if (m_prefs.isOn(PrefItems::PssL) && StartPasswordCheck(m_prefs, m_services) != PasswordResult::Ok) {
+    if (m_prefs.passwordAtStart() && StartPasswordCheck(m_prefs, m_services) != PasswordResult::Ok) {
         m_services.exit.exit(0);
         return false;
     }

@@ -43,11 +43,13 @@ Storage::StoredCopy StorageCommands::storeLogAs(const QString& name) {
 }
 
 Storage::StoredCopy StorageCommands::storeLog() {
-    return storeLogAs(Storage::storageName(m_prefs, m_services.clock.today()));
+    return storeLogAs(
+        Storage::storageName(m_prefs.dateAsStorageName(), m_prefs.storageName(), m_services.clock.today()));
 }
 
 void StorageCommands::Savemnu_Click() {
-    const QString name = Storage::storageName(m_prefs, m_services.clock.today());
+    const QString name =
+        Storage::storageName(m_prefs.dateAsStorageName(), m_prefs.storageName(), m_services.clock.today());
     const Storage::StoredCopy copy = storeLogAs(name);
     // A copy that had to take another name, so as not to replace older records, says where it went.
     if (copy.ok && copy.name != name)
@@ -55,7 +57,7 @@ void StorageCommands::Savemnu_Click() {
 }
 
 void StorageCommands::backUpAtLoad() {
-    if (m_prefs.isOn(PrefItems::MnBK) && m_grid.holdsRecord(1))
+    if (m_prefs.monthlyBackup() && m_grid.holdsRecord(1))
         BackUpLogMonthly();
 }
 
@@ -63,7 +65,7 @@ void StorageCommands::BackUpLogMonthly() {
     const QDateTime now = m_services.clock.now();
     if (!Storage::monthlyBackupDue(m_files, now.date()))
         return;
-    const QString target = Storage::backupPath(m_prefs, m_files);
+    const QString target = Storage::backupFile(m_prefs.backupPath(), m_files);
     Storage::makeDocumentsFolderFor(target, GetSpecialFolderPath(SpecialFolder::Documents));
     // A relative path would land wherever the program was started from, and the program's own files are
     // never written over: both count as a failed backup.

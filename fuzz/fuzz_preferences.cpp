@@ -33,25 +33,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzSupport::check(prefs[int(n + 1)] == items.at(n).mid(5), "a slot differs from its item");
 
     // What the main window, the storage and the housekeeping make of the slots.
-    const QList<Preferences::KeyedItem> keyed = Preferences::keyedItems(items);
-    for (const Preferences::KeyedItem& item : keyed)
-        FuzzSupport::check(Preferences::keys().contains(item.key), "an item with an unknown key was kept");
-    NumberText::leadingNumber(prefs[PrefItems::ShTm]);
-    prefs[PrefItems::NoFo].toInt();
-    prefs[PrefItems::SiFo].toInt();
+    PrefItems keyedPrefs;
+    const QList<PrefItems::Slot> keyed = Preferences::keyedItems(items, keyedPrefs);
+    for (const PrefItems::Slot slot : keyed)
+        FuzzSupport::check(slot >= PrefItems::Jan1 && slot <= PrefItems::Password,
+                           "an item with an unknown key was kept");
+    NumberText::leadingNumber(prefs.shutDownMinutes());
+    prefs.noFocusColor();
+    prefs.focusColor();
     const ProgramFiles files(FuzzSupport::path(QStringLiteral("program")));
     const QDateTime now(QDate(2027, 1, 5), QTime(10, 55));
-    Storage::storageName(prefs, now.date());
-    Storage::backupPath(prefs, files);
+    Storage::storageName(prefs.dateAsStorageName(), prefs.storageName(), now.date());
+    Storage::backupFile(prefs.backupPath(), files);
     HousekeepingRules::shutDownDue(prefs, now.addSecs(-3600), now);
     HousekeepingRules::yearStartStorageWanted(prefs, now.date());
 
     // A record of 18 values that the dialog could have saved reads back item for item.
     if (items.size() == Preferences::ItemCount) {
         QStringList values;
-        for (qsizetype n = 0; n < items.size(); ++n)
+        PrefItems saved;
+        for (qsizetype n = 0; n < items.size(); ++n) {
             values.append(items.at(n).mid(Preferences::keys().at(n).size()));
-        const std::optional<QString> record = Preferences::buildRecord(values);
+            if (n + 1 == PrefItems::Password)
+                saved.setPassword(values.constLast());
+            else
+                saved.setText(PrefItems::Slot(n + 1), values.constLast());
+        }
+        const std::optional<QString> record = Preferences::buildRecord(saved);
         if (record && Preferences::storeRecord(store, *record)) {
             const QStringList again = Preferences::readItems(store);
             for (qsizetype n = 0; n < again.size(); ++n)

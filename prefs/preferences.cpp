@@ -1,6 +1,5 @@
 #include "prefs/preferences.h"
 
-#include "platform/prompter.h"
 #include "platform/settings_store.h"
 #include "store/number_text.h"
 #include "store/scramble.h"
@@ -19,30 +18,26 @@ QString settingKey() {
 }
 
 const QStringList& keys() {
-    static const QStringList all = {
-        QStringLiteral("Jan1="), QStringLiteral("UsYr="),      QStringLiteral("JanN="), QStringLiteral("MnBK="),
-        QStringLiteral("MBKF="), QStringLiteral("DBdl="),      QStringLiteral("Shut="), QStringLiteral("ShTm="),
-        QStringLiteral("Dupl="), QStringLiteral("NPas="),      QStringLiteral("ontp="), QStringLiteral("Nprf="),
-        QStringLiteral("Pass="), QStringLiteral("Aids="),      QStringLiteral("NoFo="), QStringLiteral("SiFo="),
-        QStringLiteral("PssL="), QStringLiteral("1asdrtyuh="),
-    };
+    static const QStringList all = [] {
+        QStringList keys;
+        for (const PrefItems::Key& entry : PrefItems::keyTable())
+            keys.append(entry.key.toString());
+        return keys;
+    }();
     return all;
 }
 
-std::optional<QString> buildRecord(const QStringList& values) {
-    const QStringList& all = keys();
-    if (values.size() != all.size())
-        return std::nullopt;
+std::optional<QString> buildRecord(const PrefItems& items) {
     QString record;
-    for (qsizetype i = 0; i < all.size(); ++i) {
+    for (const PrefItems::Key& entry : PrefItems::keyTable()) {
         // A "|" or an end mark inside a value would shift every later item into the wrong slot: a
         // password holding one could never be typed right again.
-        const QString& value = values.at(i);
-        if (value.contains(u'|') || value.contains(QChar(EndMark)))
+        const QString item = items.item(entry.slot);
+        if (item.contains(u'|') || item.contains(QChar(EndMark)))
             return std::nullopt;
-        if (i > 0)
+        if (!record.isEmpty())
             record += u'|';
-        record += all.at(i) + value;
+        record += item;
     }
     record += QChar(EndMark);
     return record;
@@ -75,89 +70,44 @@ WriteResult storeRecord(SettingsStore& store, const QString& plainRecord) {
     return WriteError::None;
 }
 
-namespace {
-
-enum class Kind { Check, Text, Colour, Unknown };
-
-Kind kindOf(const QString& key) {
-    static const QStringList checks = {
-        QStringLiteral("Jan1="), QStringLiteral("UsYr="), QStringLiteral("MnBK="), QStringLiteral("DBdl="),
-        QStringLiteral("Shut="), QStringLiteral("Dupl="), QStringLiteral("NPas="), QStringLiteral("ontp="),
-        QStringLiteral("Nprf="), QStringLiteral("Pass="), QStringLiteral("PssL="), QStringLiteral("Aids="),
-    };
-    if (checks.contains(key))
-        return Kind::Check;
-    if (key == u"NoFo=" || key == u"SiFo=")
-        return Kind::Colour;
-    if (key == u"JanN=" || key == u"MBKF=" || key == u"ShTm=")
-        return Kind::Text;
-    return Kind::Unknown;
-}
-
-std::optional<int> integerValue(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-} // namespace
-
-QList<KeyedItem> keyedItems(const QStringList& items) {
+QList<PrefItems::Slot> keyedItems(const QStringList& items, PrefItems& into,
+                                  const std::function<void(PrefItems::Slot)>& applied) {
     static const QString passwordKey = keys().constLast();
-    QList<KeyedItem> out;
+    QList<PrefItems::Slot> out;
     for (const QString& item : items) {
         if (item.startsWith(passwordKey)) {
-            out.append({passwordKey, item.mid(passwordKey.size()), std::nullopt});
+            into.setPassword(item.mid(passwordKey.size()));
+            out.append(PrefItems::Password);
+            if (applied)
+                applied(PrefItems::Password);
             continue;
         }
-        const QString key = item.left(5);
-        const QString text = item.mid(5);
-        switch (kindOf(key)) {
-        case Kind::Check: {
-            const std::optional<int> state = integerValue(text);
-            if (!state || *state < 0 || *state > 2)
+        const std::optional<PrefItems::Slot> slot = PrefItems::slotOf(QStringView(item).left(5));
+        if (!slot)
+            continue;
+        into[*slot] = item.mid(5);
+        const PrefItems::Kind kind = PrefItems::keyOf(*slot).kind;
+        if (kind == PrefItems::Kind::Check || kind == PrefItems::Kind::Colour) {
+            const std::optional<int> number = into.number(*slot);
+            if (!number || (kind == PrefItems::Kind::Check && (*number < 0 || *number > 2)))
                 return out;
-            out.append({key, text, state});
-            break;
         }
-        case Kind::Colour: {
-            const std::optional<int> colour = integerValue(text);
-            if (!colour)
-                return out;
-            out.append({key, text, colour});
-            break;
-        }
-        case Kind::Text:
-            out.append({key, text, std::nullopt});
-            break;
-        case Kind::Unknown:
-            break;
-        }
+        out.append(*slot);
+        if (applied)
+            applied(*slot);
     }
     return out;
 }
 
 } // namespace Preferences
 
-QStringList PreferenceValues::values() const {
-    const auto n = [](int value) { return QString::number(value); };
-    return {n(Jan1), n(UsYr), JanN,    n(MnBK), MBKF,    n(DBdl), n(Shut), ShTm,    n(Dupl),
-            n(NPas), n(ontp), n(Nprf), n(Pass), n(Aids), n(NoFo), n(SiFo), n(PssL), password};
-}
-
-bool SavePreferences(SettingsStore& store, Prompter& prompter, PreferenceValues& values,
-                     const std::function<void()>& refresh) {
-    if (NumberText::leadingNumber(values.ShTm) < 2)
-        values.ShTm = QStringLiteral("2");
-
-    const std::optional<QString> record = Preferences::buildRecord(values.values());
-    const bool stored = record && Preferences::storeRecord(store, *record);
-    if (!stored)
-        prompter.fail(QStringLiteral("Failed to Save Preferences"), QStringLiteral("Settings Access Error"));
-
-    if (refresh)
-        refresh();
-    return stored;
+WriteResult SavePreferences(SettingsStore& store, PrefItems& items) {
+    if (NumberText::leadingNumber(items.shutDownMinutes()) < 2)
+        items.setText(PrefItems::ShTm, QStringLiteral("2"));
+    const std::optional<QString> record = Preferences::buildRecord(items);
+    if (!record)
+        return WriteError::NotStorable;
+    return Preferences::storeRecord(store, *record);
 }
 
 void LoadPreferences(const SettingsStore& store, PrefItems& items) {

@@ -44,9 +44,9 @@ bool storableStorageName(const QString& text) {
 }
 
 SettingsAccess settingsAccess(const PrefItems& items) {
-    if (items.isOn(PrefItems::Nprf))
+    if (items.settingsClosed())
         return SettingsAccess::Closed;
-    if (items.isOn(PrefItems::Pass) && !items.password().isEmpty())
+    if (items.settingsNeedPassword() && !items.password().isEmpty())
         return SettingsAccess::AskPassword;
     return SettingsAccess::Open;
 }

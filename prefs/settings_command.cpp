@@ -36,7 +36,9 @@ Prefs* mnuprefs_Click(Services& services, const PrefItems& items, QWidget* mainW
             return nullptr;
     }
 
-    auto* dialog = new Prefs(services, std::move(refresh), mainWindow);
+    auto* dialog = new Prefs(services, mainWindow);
+    if (refresh)
+        QObject::connect(dialog, &Prefs::saved, dialog, std::move(refresh));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     s_open = dialog;
     dialog->show();

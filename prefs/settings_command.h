@@ -11,7 +11,7 @@ struct Services;
 // preferences require one and one is stored.
 //
 // - mainWindow is hidden while the dialog is shown, shown again however it ends, and is the dialog's parent.
-// - refresh runs after every save: the main window applies the record again.
+// - refresh runs after every save (the dialog's saved()): the main window applies the record again.
 // - When isOnTop() says the main window stays on top, dropOnTop() is called first, so that the password
 //   prompt and the dialog are not covered; the caller notes there that it must go back on top after a save.
 //

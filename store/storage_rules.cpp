@@ -69,8 +69,8 @@ QString dateName(const QDate& date) {
     return date.toString(DateForm);
 }
 
-QString storageName(const PrefItems& prefs, const QDate& today) {
-    QString name = prefs.isOn(PrefItems::UsYr) ? dateName(today) : prefs[PrefItems::JanN];
+QString storageName(bool dated, const QString& storedName, const QDate& today) {
+    QString name = dated ? dateName(today) : storedName;
     if (!name.contains(u'.'))
         name += QStringLiteral(".db");
     return name;
@@ -90,10 +90,6 @@ QString backupFile(const QString& chosen, const ProgramFiles& files) {
     if (chosen.indexOf(u'.', 1) < 0)
         return chosen + QStringLiteral(".bak");
     return chosen;
-}
-
-QString backupPath(const PrefItems& prefs, const ProgramFiles& files) {
-    return backupFile(prefs[PrefItems::MBKF], files);
 }
 
 void makeDocumentsFolderFor(const QString& backupFile, const QString& documentsFolder) {

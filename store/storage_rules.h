@@ -1,6 +1,5 @@
 #pragma once
 
-#include "prefs/pref_items.h"
 #include "store/data_folder.h"
 #include "store/write_result.h"
 
@@ -15,15 +14,13 @@ namespace Storage {
 
 // "MM-dd-yyyy": the date part of a date-named storage copy and the line of lastSv.dat.
 QString dateName(const QDate& date);
-// The storage copy's file name: today's date name when UsYr is set, otherwise JanN as it stands; a name
+// The storage copy's file name: today's date name when dated, otherwise the stored name as it stands; a name
 // without any "." gets ".db".
-QString storageName(const PrefItems& prefs, const QDate& today);
+QString storageName(bool dated, const QString& storedName, const QDate& today);
 // The monthly backup file for a chosen path: the data folder's db.bak when none is chosen, db.bak inside a
 // path that names a folder (it ends with a separator, or a folder stands there), otherwise the path itself,
 // with ".bak" added when it has no "." after its first character.
 QString backupFile(const QString& chosen, const ProgramFiles& files);
-// The same for the path in MBKF.
-QString backupPath(const PrefItems& prefs, const ProgramFiles& files);
 // The user's documents folder, where the backup goes by default, is made when the backup goes into it and it
 // is missing. No other folder is: an empty folder must not stand in for a drive that is not there.
 void makeDocumentsFolderFor(const QString& backupFile, const QString& documentsFolder);

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
+#include "prefs/prefs_sections.h"
 #include "store/creditor_list.h"
 
 #include "menus.h"

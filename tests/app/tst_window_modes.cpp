@@ -5,6 +5,7 @@
 #include "prefs/pass_req.h"
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
+#include "prefs/prefs_sections.h"
 
 #include "menus.h"
 #include "scripted.h"
@@ -160,12 +161,12 @@ void TestWindowModes::settingsGiveOnTopBack_data() {
 void TestWindowModes::settingsGiveOnTopBack() {
     QFETCH(QString, ending);
     if (ending == u"password cancelled") {
-        PreferenceValues values;
-        values.MnBK = 0;
-        values.ontp = 0;
-        values.Pass = 1;
-        values.password = QStringLiteral("Secret");
-        QVERIFY(SavePreferences(m_program->settings, m_program->prompter, values, {}));
+        PrefItems values = PrefItems::designDefaults();
+        values.setState(PrefItems::MnBK, 0);
+        values.setState(PrefItems::ontp, 0);
+        values.setState(PrefItems::Pass, 1);
+        values.setPassword(QStringLiteral("Secret"));
+        QVERIFY(SavePreferences(m_program->settings, values));
     }
     MainWindow& w = window();
     chooseFromMenuBar(w, w.menus()->mnuWindow, w.menus()->mnuontop, MenuWay::Mouse);

@@ -2,6 +2,8 @@
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
 #include "prefs/prefs_rules.h"
+#include "prefs/prefs_sections.h"
+#include "prefs/prefs_widgets.h"
 #include "store/breach_log.h"
 #include "store/data_folder.h"
 
@@ -20,34 +22,33 @@
 namespace {
 
 // A record with every value away from its design default.
-PreferenceValues unusualValues() {
-    PreferenceValues values;
-    values.Jan1 = 2; // grey: never made by the dialog, kept when the record holds it
-    values.UsYr = 0;
-    values.JanN = QStringLiteral("archive");
-    values.MnBK = 0;
-    values.MBKF = QStringLiteral("/mnt/safe/log.bak");
-    values.DBdl = 1;
-    values.Shut = 1;
-    values.ShTm = QStringLiteral("45");
-    values.Dupl = 0;
-    values.NPas = 1;
-    values.ontp = 0;
-    values.Nprf = 1;
-    values.Pass = 1;
-    values.Aids = 0;
-    values.NoFo = 16711680;
-    values.SiFo = 65535;
-    values.PssL = 1;
-    values.password = QStringLiteral("pa ss€");
+PrefItems unusualValues() {
+    PrefItems values = PrefItems::designDefaults();
+    values.setState(PrefItems::Jan1, 2); // grey: never made by the dialog, kept when the record holds it
+    values.setState(PrefItems::UsYr, 0);
+    values.setText(PrefItems::JanN, QStringLiteral("archive"));
+    values.setState(PrefItems::MnBK, 0);
+    values.setText(PrefItems::MBKF, QStringLiteral("/mnt/safe/log.bak"));
+    values.setState(PrefItems::DBdl, 1);
+    values.setState(PrefItems::Shut, 1);
+    values.setText(PrefItems::ShTm, QStringLiteral("45"));
+    values.setState(PrefItems::Dupl, 0);
+    values.setState(PrefItems::NPas, 1);
+    values.setState(PrefItems::ontp, 0);
+    values.setState(PrefItems::Nprf, 1);
+    values.setState(PrefItems::Pass, 1);
+    values.setState(PrefItems::Aids, 0);
+    values.setColour(PrefItems::NoFo, 16711680);
+    values.setColour(PrefItems::SiFo, 65535);
+    values.setState(PrefItems::PssL, 1);
+    values.setPassword(QStringLiteral("pa ss€"));
     return values;
 }
 
-QStringList recordOf(const PreferenceValues& values) {
+QStringList recordOf(const PrefItems& values) {
     QStringList items;
-    const QStringList all = values.values();
-    for (qsizetype i = 0; i < all.size(); ++i)
-        items.append(Preferences::keys().at(i) + all.at(i));
+    for (const PrefItems::Key& entry : PrefItems::keyTable())
+        items.append(values.item(entry.slot));
     return items;
 }
 
@@ -143,8 +144,8 @@ void TestPrefsDialog::cleanup() {
 
 Prefs& TestPrefsDialog::dialog(QWidget* mainWindow) {
     if (!m_dialog) {
-        m_dialog = std::make_unique<Prefs>(
-            m_program->services, [this] { ++m_refreshes; }, mainWindow);
+        m_dialog = std::make_unique<Prefs>(m_program->services, mainWindow);
+        connect(m_dialog.get(), &Prefs::saved, this, [this] { ++m_refreshes; });
         m_dialog->show();
         m_dialog->activateWindow();
         if (!QTest::qWaitForWindowActive(m_dialog.get()))
@@ -163,45 +164,45 @@ void TestPrefsDialog::designDefaultsWithNoRecord() {
     QVERIFY(!d.isModal());
 
     const QList<std::tuple<QCheckBox*, const char*, Qt::CheckState>> checks = {
-        {d.Check1, "Automatically Store Data Base on Jan 1st", Qt::Checked},
-        {d.Check2, "Use Year as Filename for DB Storage", Qt::Checked},
-        {d.Check3, "Back Up Data Base monthly", Qt::Checked},
-        {d.Check4, "Auto Shut Down", Qt::Unchecked},
-        {d.Check5, "Disable Delete", Qt::Unchecked},
-        {d.Check6, "Always On Top At Launch", Qt::Checked},
-        {d.Check7, "Allow Duplicated Confirmation Numbers", Qt::Checked},
-        {d.Check8, "Never Show Passwords", Qt::Unchecked},
+        {d.storage->Check1, "Automatically Store Data Base on Jan 1st", Qt::Checked},
+        {d.storage->Check2, "Use Year as Filename for DB Storage", Qt::Checked},
+        {d.backup->Check3, "Back Up Data Base monthly", Qt::Checked},
+        {d.options->Check4, "Auto Shut Down", Qt::Unchecked},
+        {d.options->Check5, "Disable Delete", Qt::Unchecked},
+        {d.options->Check6, "Always On Top At Launch", Qt::Checked},
+        {d.options->Check7, "Allow Duplicated Confirmation Numbers", Qt::Checked},
+        {d.options->Check8, "Never Show Passwords", Qt::Unchecked},
         {d.Check9, "Never Show This Screen Again", Qt::Unchecked},
-        {d.Check10, "Preferences Requires Password", Qt::Unchecked},
-        {d.Check11, "mask", Qt::Checked},
-        {d.Check12, "Use focus aids", Qt::Checked},
-        {d.Check13, "Password Required to Start Quorvane", Qt::Unchecked},
+        {d.password->Check10, "Preferences Requires Password", Qt::Unchecked},
+        {d.password->Check11, "mask", Qt::Checked},
+        {d.focusAids->Check12, "Use focus aids", Qt::Checked},
+        {d.password->Check13, "Password Required to Start Quorvane", Qt::Unchecked},
     };
     for (const auto& [box, text, state] : checks) {
         QCOMPARE(box->text(), QString::fromUtf8(text));
         QCOMPARE(box->checkState(), state);
     }
-    QCOMPARE(d.Text1->text(), QStringLiteral("10"));
-    QCOMPARE(d.Label2->text(), QStringLiteral("min"));
-    QCOMPARE(d.Label4->text(), QStringLiteral("Security breach log"));
+    QCOMPARE(d.options->Text1->text(), QStringLiteral("10"));
+    QCOMPARE(d.options->Label2->text(), QStringLiteral("min"));
+    QCOMPARE(d.password->Label4->text(), QStringLiteral("Security breach log"));
     // The documents folder is the default; what is shown is the file the backup is written to.
     const QString documents = GetSpecialFolderPath(SpecialFolder::Documents);
-    QCOMPARE(d.Label1->text(), documents + QStringLiteral("/db.bak"));
-    QCOMPARE(d.Text2->text(), QString());
-    QCOMPARE(d.Text3->text(), QString());
+    QCOMPARE(d.backup->Label1->text(), documents + QStringLiteral("/db.bak"));
+    QCOMPARE(d.storage->Text2->text(), QString());
+    QCOMPARE(d.password->Text3->text(), QString());
 
     // Dependent controls agree with their boxes.
-    QVERIFY(!d.Text2->isEnabled());
-    QVERIFY(!d.Command2->isEnabled());
-    QVERIFY(!d.Text3->isEnabled());
-    QVERIFY(!d.Check11->isEnabled());
-    QCOMPARE(d.Text3->echoMode(), QLineEdit::Password);
-    QVERIFY(d.Text1->isEnabled());
-    QVERIFY(d.Command5[0]->isEnabled() && d.Command5[1]->isEnabled());
-    QCOMPARE(d.BackColor(0), 255);
-    QCOMPARE(d.BackColor(1), 49152);
-    QCOMPARE(shownColor(d.Command5[0]), fromWindowsRgb(255));
-    QCOMPARE(shownColor(d.Command5[1]), fromWindowsRgb(49152));
+    QVERIFY(!d.storage->Text2->isEnabled());
+    QVERIFY(!d.storage->Command2->isEnabled());
+    QVERIFY(!d.password->Text3->isEnabled());
+    QVERIFY(!d.password->Check11->isEnabled());
+    QCOMPARE(d.password->Text3->echoMode(), QLineEdit::Password);
+    QVERIFY(d.options->Text1->isEnabled());
+    QVERIFY(d.focusAids->Command5[0]->isEnabled() && d.focusAids->Command5[1]->isEnabled());
+    QCOMPARE(d.focusAids->BackColor(0), 255);
+    QCOMPARE(d.focusAids->BackColor(1), 49152);
+    QCOMPARE(shownColor(d.focusAids->Command5[0]), fromWindowsRgb(255));
+    QCOMPARE(shownColor(d.focusAids->Command5[1]), fromWindowsRgb(49152));
 
     // Every control answers to its design name; every box to its caption.
     for (const char* name : {"Check1",   "Check2",   "Check3",      "Check4",      "Check5",   "Check6",   "Check7",
@@ -209,17 +210,17 @@ void TestPrefsDialog::designDefaultsWithNoRecord() {
                              "Text2",    "Text3",    "Label1",      "Label2",      "Label4",   "Command1", "Command2",
                              "Command3", "Command4", "Command5(0)", "Command5(1)", "Command6", "Command7"})
         QVERIFY2(d.findChild<QWidget*>(QString::fromLatin1(name)), name);
-    QCOMPARE(d.Text1->accessibleName(), QStringLiteral("Auto Shut Down minutes"));
-    QCOMPARE(d.Text2->accessibleName(), QStringLiteral("File name"));
-    QCOMPARE(d.Text3->accessibleName(), QStringLiteral("Password"));
+    QCOMPARE(d.options->Text1->accessibleName(), QStringLiteral("Auto Shut Down minutes"));
+    QCOMPARE(d.storage->Text2->accessibleName(), QStringLiteral("File name"));
+    QCOMPARE(d.password->Text3->accessibleName(), QStringLiteral("Password"));
     QVERIFY(d.Command3->isDefault());
     QCOMPARE(d.Command3->text(), QStringLiteral("&Ok"));
     QCOMPARE(d.Command4->text(), QStringLiteral("&Cancel"));
 
     // OK at once stores the design defaults.
     QTest::mouseClick(d.Command3, Qt::LeftButton);
-    PreferenceValues defaults;
-    defaults.MBKF = documents + u'/';
+    PrefItems defaults = PrefItems::designDefaults();
+    defaults.setText(PrefItems::MBKF, documents + u'/');
     QCOMPARE(stored(), recordOf(defaults));
     QCOMPARE(m_refreshes, 1);
     QVERIFY(!d.isVisible());
@@ -227,13 +228,33 @@ void TestPrefsDialog::designDefaultsWithNoRecord() {
 
 void TestPrefsDialog::keyboardOrder() {
     Prefs& d = dialog();
-    d.Check2->setChecked(false);
-    d.Check10->setChecked(true);
-    const QList<QWidget*> expected = {d.Check1,  d.Check2,      d.Text2,       d.Command2, d.Check3,   d.Command1,
-                                      d.Check5,  d.Check7,      d.Check8,      d.Check6,   d.Check4,   d.Text1,
-                                      d.Check13, d.Check10,     d.Text3,       d.Check11,  d.Command6, d.Command7,
-                                      d.Check12, d.Command5[0], d.Command5[1], d.Check9,   d.Command3, d.Command4};
-    d.Check1->setFocus();
+    d.storage->Check2->setChecked(false);
+    d.password->Check10->setChecked(true);
+    const QList<QWidget*> expected = {d.storage->Check1,
+                                      d.storage->Check2,
+                                      d.storage->Text2,
+                                      d.storage->Command2,
+                                      d.backup->Check3,
+                                      d.backup->Command1,
+                                      d.options->Check5,
+                                      d.options->Check7,
+                                      d.options->Check8,
+                                      d.options->Check6,
+                                      d.options->Check4,
+                                      d.options->Text1,
+                                      d.password->Check13,
+                                      d.password->Check10,
+                                      d.password->Text3,
+                                      d.password->Check11,
+                                      d.password->Command6,
+                                      d.password->Command7,
+                                      d.focusAids->Check12,
+                                      d.focusAids->Command5[0],
+                                      d.focusAids->Command5[1],
+                                      d.Check9,
+                                      d.Command3,
+                                      d.Command4};
+    d.storage->Check1->setFocus();
     QList<QWidget*> visited = {QApplication::focusWidget()};
     for (qsizetype i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -243,18 +264,18 @@ void TestPrefsDialog::keyboardOrder() {
 }
 
 void TestPrefsDialog::storedRecordComesBackUnchanged() {
-    PreferenceValues values = unusualValues();
-    QVERIFY(SavePreferences(m_program->settings, m_program->prompter, values, {}));
+    PrefItems values = unusualValues();
+    QVERIFY(SavePreferences(m_program->settings, values));
     const QStringList before = stored();
 
     Prefs& d = dialog();
-    QCOMPARE(d.values().values(), unusualValues().values());
-    QVERIFY(d.Text2->isEnabled());
-    QCOMPARE(d.Text2->text(), QStringLiteral("archive"));
-    QVERIFY(d.Text3->isEnabled());
-    QCOMPARE(d.Text3->echoMode(), QLineEdit::Password);
-    QVERIFY(!d.Command5[0]->isEnabled());
-    QCOMPARE(shownColor(d.Command5[0]), fromWindowsRgb(16711680));
+    QCOMPARE(Preferences::buildRecord(d.values()), Preferences::buildRecord(unusualValues()));
+    QVERIFY(d.storage->Text2->isEnabled());
+    QCOMPARE(d.storage->Text2->text(), QStringLiteral("archive"));
+    QVERIFY(d.password->Text3->isEnabled());
+    QCOMPARE(d.password->Text3->echoMode(), QLineEdit::Password);
+    QVERIFY(!d.focusAids->Command5[0]->isEnabled());
+    QCOMPARE(shownColor(d.focusAids->Command5[0]), fromWindowsRgb(16711680));
     // Shown from the record, the "never again" box warns of nothing.
     QVERIFY(m_program->prompter.messages().isEmpty());
 
@@ -307,16 +328,16 @@ void TestPrefsDialog::fillGoesByKeyInRecordOrder() {
 
     store(items);
     Prefs& d = dialog();
-    QCOMPARE(d.Text2->text(), storageName);
-    QCOMPARE(d.Text2->isEnabled(), storageNameEnabled);
-    QCOMPARE(d.Command2->isEnabled(), storageNameEnabled);
-    QCOMPARE(d.Check4->isChecked(), shutDown);
-    QCOMPARE(d.Text3->text(), password);
-    QCOMPARE(d.Text3->isEnabled(), passwordEnabled);
-    QCOMPARE(d.Command5[0]->isEnabled(), colourButtonsEnabled);
-    QCOMPARE(d.Command5[1]->isEnabled(), colourButtonsEnabled);
+    QCOMPARE(d.storage->Text2->text(), storageName);
+    QCOMPARE(d.storage->Text2->isEnabled(), storageNameEnabled);
+    QCOMPARE(d.storage->Command2->isEnabled(), storageNameEnabled);
+    QCOMPARE(d.options->Check4->isChecked(), shutDown);
+    QCOMPARE(d.password->Text3->text(), password);
+    QCOMPARE(d.password->Text3->isEnabled(), passwordEnabled);
+    QCOMPARE(d.focusAids->Command5[0]->isEnabled(), colourButtonsEnabled);
+    QCOMPARE(d.focusAids->Command5[1]->isEnabled(), colourButtonsEnabled);
     if (!password.isEmpty())
-        QVERIFY(d.Check11->isChecked());
+        QVERIFY(d.password->Check11->isChecked());
 }
 
 void TestPrefsDialog::defaultBackupPath_data() {
@@ -348,8 +369,8 @@ void TestPrefsDialog::okWithoutStorageName_data() {
 void TestPrefsDialog::okWithoutStorageName() {
     QFETCH(Prompt::Answer, answer);
     Prefs& d = dialog();
-    clickBox(d.Check2);
-    QVERIFY(d.Text2->isEnabled());
+    clickBox(d.storage->Check2);
+    QVERIFY(d.storage->Text2->isEnabled());
     m_program->prompter.expect(answer);
     QTest::mouseClick(d.Command3, Qt::LeftButton);
 
@@ -371,7 +392,7 @@ void TestPrefsDialog::okWithoutStorageName() {
         QVERIFY(d.isVisible());
         QVERIFY(stored().isEmpty());
         QCOMPARE(m_refreshes, 0);
-        QVERIFY(!d.Check2->isChecked());
+        QVERIFY(!d.storage->Check2->isChecked());
     }
 }
 
@@ -396,16 +417,16 @@ void TestPrefsDialog::endingTheDialog() {
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     Prefs& d = dialog(&mainWindow);
     QVERIFY(!mainWindow.isVisible());
-    clickBox(d.Check5);
+    clickBox(d.options->Check5);
 
     if (how == u"ok")
         QTest::mouseClick(d.Command3, Qt::LeftButton);
     else if (how == u"enter")
-        QTest::keyClick(d.Check5, Qt::Key_Return);
+        QTest::keyClick(d.options->Check5, Qt::Key_Return);
     else if (how == u"cancel")
         QTest::mouseClick(d.Command4, Qt::LeftButton);
     else if (how == u"escape")
-        QTest::keyClick(d.Check5, Qt::Key_Escape);
+        QTest::keyClick(d.options->Check5, Qt::Key_Escape);
     else if (how == u"close")
         d.close();
     else
@@ -425,7 +446,8 @@ void TestPrefsDialog::recordThatCannotBeStoredKeepsTheDialog() {
     QTest::mouseClick(d.Command3, Qt::LeftButton);
     QCOMPARE(m_program->prompter.texts(), QStringList{QStringLiteral("Failed to Save Preferences")});
     QVERIFY(d.isVisible());
-    QCOMPARE(m_refreshes, 1);
+    // Nothing new to apply: the main window keeps the record it has.
+    QCOMPARE(m_refreshes, 0);
 }
 
 void TestPrefsDialog::minutesBoxOnLeaving_data() {
@@ -447,17 +469,17 @@ void TestPrefsDialog::minutesBoxOnLeaving() {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     Prefs& d = dialog();
-    replaceText(d.Text1, typed);
-    QCOMPARE(d.Text1->text(), typed);
-    QTest::keyClick(d.Text1, Qt::Key_Tab);
-    QVERIFY(!d.Text1->hasFocus());
-    QCOMPARE(d.Text1->text(), shown);
+    replaceText(d.options->Text1, typed);
+    QCOMPARE(d.options->Text1->text(), typed);
+    QTest::keyClick(d.options->Text1, Qt::Key_Tab);
+    QVERIFY(!d.options->Text1->hasFocus());
+    QCOMPARE(d.options->Text1->text(), shown);
 }
 
 void TestPrefsDialog::minutesBoxNotLeftForAnotherWindow() {
     Prefs& d = dialog();
-    replaceText(d.Text1, "1");
-    QVERIFY(d.Text1->hasFocus());
+    replaceText(d.options->Text1, "1");
+    QVERIFY(d.options->Text1->hasFocus());
     // Another window in front and back again: the person never left the box.
     QWidget other;
     other.show();
@@ -465,42 +487,42 @@ void TestPrefsDialog::minutesBoxNotLeftForAnotherWindow() {
     QVERIFY(QTest::qWaitForWindowActive(&other));
     d.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&d));
-    QVERIFY(d.Text1->hasFocus());
-    QCOMPARE(d.Text1->text(), QStringLiteral("1"));
-    QTest::keyClick(d.Text1, Qt::Key_Tab);
-    QCOMPARE(d.Text1->text(), QStringLiteral("2"));
+    QVERIFY(d.options->Text1->hasFocus());
+    QCOMPARE(d.options->Text1->text(), QStringLiteral("1"));
+    QTest::keyClick(d.options->Text1, Qt::Key_Tab);
+    QCOMPARE(d.options->Text1->text(), QStringLiteral("2"));
 }
 
 void TestPrefsDialog::passwordBoxesFollowTheirChecks() {
     Prefs& d = dialog();
-    clickBox(d.Check13);
-    QVERIFY(d.Check10->isChecked());
-    QVERIFY(d.Text3->isEnabled());
-    QVERIFY(d.Check11->isEnabled());
-    QTest::keyClicks(d.Text3, QStringLiteral("pw"));
+    clickBox(d.password->Check13);
+    QVERIFY(d.password->Check10->isChecked());
+    QVERIFY(d.password->Text3->isEnabled());
+    QVERIFY(d.password->Check11->isEnabled());
+    QTest::keyClicks(d.password->Text3, QStringLiteral("pw"));
 
     // The start password still needs the box.
-    clickBox(d.Check10);
-    QVERIFY(!d.Check10->isChecked());
-    QVERIFY(d.Text3->isEnabled());
-    QCOMPARE(d.Text3->text(), QStringLiteral("pw"));
+    clickBox(d.password->Check10);
+    QVERIFY(!d.password->Check10->isChecked());
+    QVERIFY(d.password->Text3->isEnabled());
+    QCOMPARE(d.password->Text3->text(), QStringLiteral("pw"));
 
     // Neither wants a password any more: the box empties; the mask box keeps its state.
-    clickBox(d.Check13);
-    QVERIFY(!d.Text3->isEnabled());
-    QCOMPARE(d.Text3->text(), QString());
-    QVERIFY(d.Check11->isEnabled());
+    clickBox(d.password->Check13);
+    QVERIFY(!d.password->Text3->isEnabled());
+    QCOMPARE(d.password->Text3->text(), QString());
+    QVERIFY(d.password->Check11->isEnabled());
 
-    clickBox(d.Check10);
-    QVERIFY(d.Text3->isEnabled());
-    QTest::keyClicks(d.Text3, QStringLiteral("abc"));
-    QCOMPARE(d.Text3->displayText(), QStringLiteral("***"));
-    clickBox(d.Check11);
-    QCOMPARE(d.Text3->displayText(), QStringLiteral("abc"));
-    clickBox(d.Check10);
-    QVERIFY(!d.Text3->isEnabled());
-    QVERIFY(!d.Check11->isEnabled());
-    QCOMPARE(d.Text3->text(), QString());
+    clickBox(d.password->Check10);
+    QVERIFY(d.password->Text3->isEnabled());
+    QTest::keyClicks(d.password->Text3, QStringLiteral("abc"));
+    QCOMPARE(d.password->Text3->displayText(), QStringLiteral("***"));
+    clickBox(d.password->Check11);
+    QCOMPARE(d.password->Text3->displayText(), QStringLiteral("abc"));
+    clickBox(d.password->Check10);
+    QVERIFY(!d.password->Text3->isEnabled());
+    QVERIFY(!d.password->Check11->isEnabled());
+    QCOMPARE(d.password->Text3->text(), QString());
 }
 
 void TestPrefsDialog::passwordBoxKeepsOutSeparators_data() {
@@ -523,15 +545,15 @@ void TestPrefsDialog::passwordBoxKeepsOutSeparators() {
         m_program->prompter.expect(Prompt::Answer::Ok);
 
     Prefs& d = dialog();
-    clickBox(d.Check10);
-    d.Text3->setFocus();
+    clickBox(d.password->Check10);
+    d.password->Text3->setFocus();
     if (pasted) {
         QApplication::clipboard()->setText(typed);
-        QTest::keyClick(d.Text3, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(d.password->Text3, Qt::Key_V, Qt::ControlModifier);
     } else {
-        typeText(d.Text3, typed);
+        typeText(d.password->Text3, typed);
     }
-    QCOMPARE(d.Text3->text(), kept);
+    QCOMPARE(d.password->Text3->text(), kept);
     QCOMPARE(m_program->prompter.texts(), messages);
 
     QTest::mouseClick(d.Command3, Qt::LeftButton);
@@ -577,14 +599,14 @@ void TestPrefsDialog::colourButtons() {
 
     Prefs& d = dialog();
     m_program->prompter.expectColor(chosen);
-    QTest::mouseClick(d.Command5[size_t(index)], Qt::LeftButton);
+    QTest::mouseClick(d.focusAids->Command5[size_t(index)], Qt::LeftButton);
     QCOMPARE(m_program->prompter.texts(), QStringList{QStringLiteral("<colour>")});
-    QCOMPARE(d.BackColor(index), colour);
-    QCOMPARE(shownColor(d.Command5[size_t(index)]), fromWindowsRgb(colour));
+    QCOMPARE(d.focusAids->BackColor(index), colour);
+    QCOMPARE(shownColor(d.focusAids->Command5[size_t(index)]), fromWindowsRgb(colour));
 
     // Without focus aids the buttons choose nothing.
-    clickBox(d.Check12);
-    QTest::mouseClick(d.Command5[size_t(index)], Qt::LeftButton);
+    clickBox(d.focusAids->Check12);
+    QTest::mouseClick(d.focusAids->Command5[size_t(index)], Qt::LeftButton);
     QCOMPARE(m_program->prompter.messages().size(), 1);
 
     QTest::mouseClick(d.Command3, Qt::LeftButton);
@@ -615,17 +637,17 @@ void TestPrefsDialog::browseButtons() {
     QFETCH(QStringList, messages);
 
     Prefs& d = dialog();
-    clickBox(d.Check2);
-    QTest::keyClicks(d.Text2, QStringLiteral("typed"));
-    const QString before = backup ? d.Label1->text() : d.Text2->text();
-    const QString storedBefore = backup ? d.values().MBKF : d.values().JanN;
+    clickBox(d.storage->Check2);
+    QTest::keyClicks(d.storage->Text2, QStringLiteral("typed"));
+    const QString before = backup ? d.backup->Label1->text() : d.storage->Text2->text();
+    const QString storedBefore = backup ? d.values().backupPath() : d.values().storageName();
     m_program->prompter.expectFile(chosen);
     if (messages.size() > 1)
         m_program->prompter.expect(Prompt::Answer::Ok);
-    QTest::mouseClick(backup ? d.Command1 : d.Command2, Qt::LeftButton);
+    QTest::mouseClick(backup ? d.backup->Command1 : d.storage->Command2, Qt::LeftButton);
 
     QCOMPARE(m_program->prompter.texts(), messages);
-    QCOMPARE(backup ? d.Label1->text() : d.Text2->text(), shown.isEmpty() ? before : shown);
+    QCOMPARE(backup ? d.backup->Label1->text() : d.storage->Text2->text(), shown.isEmpty() ? before : shown);
     QTest::mouseClick(d.Command3, Qt::LeftButton);
     const QStringList items = stored();
     QCOMPARE(backup ? items.value(4) : items.value(2),
@@ -657,7 +679,7 @@ void TestPrefsDialog::deleteBreachLog() {
         m_program->writeData(QStringLiteral("seqbreach.log/kept"), "x");
     }
     m_program->prompter.expect(Prompt::Answer::Ok);
-    QTest::mouseClick(dialog().Command6, Qt::LeftButton);
+    QTest::mouseClick(dialog().password->Command6, Qt::LeftButton);
 
     QCOMPARE(m_program->prompter.texts(), QStringList{message});
     const Prompt::Message& shown = m_program->prompter.messages().constFirst();
@@ -680,7 +702,7 @@ void TestPrefsDialog::showBreachLog() {
         QVERIFY(LogSecurityBreach(files, QStringLiteral("guess"), m_program->clock.now()));
     else
         m_program->prompter.expect(Prompt::Answer::Ok);
-    QTest::mouseClick(dialog().Command7, Qt::LeftButton);
+    QTest::mouseClick(dialog().password->Command7, Qt::LeftButton);
 
     if (logged) {
         QCOMPARE(m_program->shell.opened, QList<QUrl>{QUrl::fromLocalFile(files.breachLog())});

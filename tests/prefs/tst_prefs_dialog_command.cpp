@@ -4,6 +4,7 @@
 #include "prefs/password_request.h"
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
+#include "prefs/prefs_sections.h"
 #include "prefs/settings_command.h"
 
 #include "scripted.h"
@@ -86,7 +87,7 @@ private Q_SLOTS:
 private:
     MainWindow& window();
     Prefs* runCommand();
-    void storePreferences(const PreferenceValues& values);
+    void storePreferences(const PrefItems& values);
 
     std::unique_ptr<TestProgram> m_program;
     std::unique_ptr<MainWindow> m_window;
@@ -126,9 +127,9 @@ Prefs* TestPrefsDialogCommand::runCommand() {
         [] { return true; }, [this] { ++m_dropsOnTop; });
 }
 
-void TestPrefsDialogCommand::storePreferences(const PreferenceValues& values) {
-    PreferenceValues stored = values;
-    QVERIFY(SavePreferences(m_program->settings, m_program->prompter, stored, {}));
+void TestPrefsDialogCommand::storePreferences(const PrefItems& values) {
+    PrefItems stored = values;
+    QVERIFY(SavePreferences(m_program->settings, stored));
 }
 
 void TestPrefsDialogCommand::passwordBeforeTheDialog_data() {
@@ -158,9 +159,9 @@ void TestPrefsDialogCommand::passwordBeforeTheDialog() {
     QFETCH(QStringList, messages);
     QFETCH(QByteArray, log);
 
-    PreferenceValues values;
-    values.Pass = pass;
-    values.password = password;
+    PrefItems values = PrefItems::designDefaults();
+    values.setState(PrefItems::Pass, pass);
+    values.setPassword(password);
     storePreferences(values);
     for (qsizetype i = 0; i < messages.size(); ++i)
         m_program->prompter.expect(Prompt::Answer::Ok);
@@ -186,8 +187,8 @@ void TestPrefsDialogCommand::passwordBeforeTheDialog() {
 }
 
 void TestPrefsDialogCommand::closedForGood() {
-    PreferenceValues values;
-    values.Nprf = 1;
+    PrefItems values = PrefItems::designDefaults();
+    values.setState(PrefItems::Nprf, 1);
     storePreferences(values);
     QCOMPARE(runCommand(), nullptr);
     QVERIFY(window().isVisible());
@@ -212,10 +213,10 @@ void TestPrefsDialogCommand::savedRecordTakesEffectInTheMainWindow() {
     QVERIFY(dialog);
     QVERIFY(!w.isVisible());
     m_program->prompter.expectColor(0x00FFFF);
-    QTest::mouseClick(dialog->Command5[0], Qt::LeftButton);
+    QTest::mouseClick(dialog->focusAids->Command5[0], Qt::LeftButton);
     m_program->prompter.expectColor(0xFF0000);
-    QTest::mouseClick(dialog->Command5[1], Qt::LeftButton);
-    clickBox(dialog->Check8);
+    QTest::mouseClick(dialog->focusAids->Command5[1], Qt::LeftButton);
+    clickBox(dialog->options->Check8);
     m_program->prompter.expect(Prompt::Answer::Ok); // the warning
     clickBox(dialog->Check9);
     QTest::mouseClick(dialog->Command3, Qt::LeftButton);

@@ -124,10 +124,10 @@ void TestPrefsPassword::cleanup() {
 }
 
 void TestPrefsPassword::storePreferences(const QString& password, int passwordAtStart) {
-    PreferenceValues values;
-    values.password = password;
-    values.PssL = passwordAtStart;
-    QVERIFY(SavePreferences(m_program->settings, m_program->prompter, values, {}));
+    PrefItems values = PrefItems::designDefaults();
+    values.setPassword(password);
+    values.setState(PrefItems::PssL, passwordAtStart);
+    QVERIFY(SavePreferences(m_program->settings, values));
 }
 
 void TestPrefsPassword::breachEntryLayout_data() {

@@ -51,12 +51,10 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<TestProgram> m_program;
-    int m_refreshes = 0;
 };
 
 void TestPrefsRecord::init() {
     m_program = std::make_unique<TestProgram>();
-    m_refreshes = 0;
 }
 
 void TestPrefsRecord::cleanup() {
@@ -65,9 +63,9 @@ void TestPrefsRecord::cleanup() {
 }
 
 void TestPrefsRecord::recordOfTheDesignDefaults() {
-    PreferenceValues values;
-    values.MBKF = QStringLiteral("C:\\My Documents\\");
-    const std::optional<QString> record = Preferences::buildRecord(values.values());
+    PrefItems values = PrefItems::designDefaults();
+    values.setText(PrefItems::MBKF, QStringLiteral("C:\\My Documents\\"));
+    const std::optional<QString> record = Preferences::buildRecord(values);
     QVERIFY(record);
     QCOMPARE(*record, QStringLiteral("Jan1=1|UsYr=1|JanN=|MnBK=1|MBKF=C:\\My Documents\\|DBdl=0|Shut=0|ShTm=10|"
                                      "Dupl=1|NPas=0|ontp=1|Nprf=0|Pass=0|Aids=1|NoFo=255|SiFo=49152|PssL=0|"
@@ -79,19 +77,18 @@ void TestPrefsRecord::recordOfTheDesignDefaults() {
 }
 
 void TestPrefsRecord::roundTrip() {
-    PreferenceValues values;
-    values.Jan1 = 0;
-    values.JanN = QStringLiteral("Payments 2025");
-    values.MBKF = QStringLiteral("D:\\Backups\\db.bak");
-    values.Shut = 1;
-    values.ShTm = QStringLiteral("45");
-    values.Aids = 1;
-    values.NoFo = -1;
-    values.SiFo = 0x00C0FF;
-    values.PssL = 1;
-    values.password = QStringLiteral("Fünf €uros");
-    QVERIFY(SavePreferences(m_program->settings, m_program->prompter, values, [this] { ++m_refreshes; }));
-    QCOMPARE(m_refreshes, 1);
+    PrefItems values = PrefItems::designDefaults();
+    values.setState(PrefItems::Jan1, 0);
+    values.setText(PrefItems::JanN, QStringLiteral("Payments 2025"));
+    values.setText(PrefItems::MBKF, QStringLiteral("D:\\Backups\\db.bak"));
+    values.setState(PrefItems::Shut, 1);
+    values.setText(PrefItems::ShTm, QStringLiteral("45"));
+    values.setState(PrefItems::Aids, 1);
+    values.setColour(PrefItems::NoFo, -1);
+    values.setColour(PrefItems::SiFo, 0x00C0FF);
+    values.setState(PrefItems::PssL, 1);
+    values.setPassword(QStringLiteral("Fünf €uros"));
+    QVERIFY(SavePreferences(m_program->settings, values));
 
     PrefItems items;
     items[0] = QStringLiteral("untouched");
@@ -122,14 +119,15 @@ void TestPrefsRecord::roundTrip() {
     QVERIFY(!items.isOn(PrefItems::Jan1));
 
     // By key, in record order, the way the preferences dialog reads it back.
-    const QList<Preferences::KeyedItem> keyed = Preferences::keyedItems(Preferences::readItems(m_program->settings));
+    PrefItems byKey;
+    const QList<PrefItems::Slot> keyed = Preferences::keyedItems(Preferences::readItems(m_program->settings), byKey);
     QCOMPARE(keyed.size(), 18);
     for (int i = 0; i < 18; ++i)
-        QCOMPARE(keyed.at(i).key, Preferences::keys().at(i));
-    QCOMPARE(keyed.at(2).text, QStringLiteral("Payments 2025"));
-    QCOMPARE(keyed.at(14).number, std::optional<int>(-1));
-    QCOMPARE(keyed.at(15).number, std::optional<int>(49407));
-    QCOMPARE(keyed.at(17).text, QStringLiteral("Fünf €uros"));
+        QCOMPARE(keyed.at(i), PrefItems::Slot(i + 1));
+    QCOMPARE(byKey.storageName(), QStringLiteral("Payments 2025"));
+    QCOMPARE(byKey.number(PrefItems::NoFo), std::optional<int>(-1));
+    QCOMPARE(byKey.number(PrefItems::SiFo), std::optional<int>(49407));
+    QCOMPARE(byKey.password(), QStringLiteral("Fünf €uros"));
 }
 
 void TestPrefsRecord::storedBytesZeroTenThirteenComeBack() {
@@ -153,15 +151,15 @@ void TestPrefsRecord::storedBytesZeroTenThirteenComeBack() {
     }
     QVERIFY2(wanted.isEmpty(), "no storable character scrambles to the wanted bytes");
 
-    PreferenceValues values;
-    values.UsYr = 0;
-    values.JanN = name;
-    QVERIFY(SavePreferences(m_program->settings, m_program->prompter, values, {}));
+    PrefItems values = PrefItems::designDefaults();
+    values.setState(PrefItems::UsYr, 0);
+    values.setText(PrefItems::JanN, name);
+    QVERIFY(SavePreferences(m_program->settings, values));
     const QByteArray stored = m_program->settings.value(QStringLiteral("Quorvane"), QStringLiteral("RegMask"));
     QVERIFY(stored.contains('\0'));
     QVERIFY(stored.contains('\n'));
     QVERIFY(stored.contains('\r'));
-    QCOMPARE(stored, ScrambleText(TextCodec::encode(*Preferences::buildRecord(values.values())).value(), key));
+    QCOMPARE(stored, ScrambleText(TextCodec::encode(*Preferences::buildRecord(values)).value(), key));
 
     // A fresh store on the same file, as at the next start.
     const SettingsStore again = SettingsStore::inFile(m_program->dir.filePath(QStringLiteral("settings.ini")));
@@ -238,9 +236,9 @@ void TestPrefsRecord::reading() {
 }
 
 void TestPrefsRecord::emptyPasswordLeavesTheCutKey() {
-    PreferenceValues values;
-    values.PssL = 1;
-    QVERIFY(SavePreferences(m_program->settings, m_program->prompter, values, {}));
+    PrefItems values = PrefItems::designDefaults();
+    values.setState(PrefItems::PssL, 1);
+    QVERIFY(SavePreferences(m_program->settings, values));
     PrefItems items;
     LoadPreferences(m_program->settings, items);
     QCOMPARE(items[PrefItems::Password], QStringLiteral("tyuh="));
@@ -264,14 +262,13 @@ void TestPrefsRecord::minutesRule_data() {
 void TestPrefsRecord::minutesRule() {
     QFETCH(QString, typed);
     QFETCH(QString, stored);
-    PreferenceValues values;
-    values.ShTm = typed;
-    QVERIFY(SavePreferences(m_program->settings, m_program->prompter, values, [this] { ++m_refreshes; }));
-    QCOMPARE(values.ShTm, stored);
+    PrefItems values = PrefItems::designDefaults();
+    values.setText(PrefItems::ShTm, typed);
+    QVERIFY(SavePreferences(m_program->settings, values));
+    QCOMPARE(values.shutDownMinutes(), stored);
     PrefItems items;
     LoadPreferences(m_program->settings, items);
-    QCOMPARE(items[PrefItems::ShTm], stored);
-    QCOMPARE(m_refreshes, 1);
+    QCOMPARE(items.shutDownMinutes(), stored);
 }
 
 void TestPrefsRecord::valuesThatWouldBreakTheRecord_data() {
@@ -283,21 +280,14 @@ void TestPrefsRecord::valuesThatWouldBreakTheRecord_data() {
 
 void TestPrefsRecord::valuesThatWouldBreakTheRecord() {
     QFETCH(QString, password);
-    PreferenceValues before;
-    before.password = QStringLiteral("old");
-    QVERIFY(SavePreferences(m_program->settings, m_program->prompter, before, {}));
+    PrefItems before = PrefItems::designDefaults();
+    before.setPassword(QStringLiteral("old"));
+    QVERIFY(SavePreferences(m_program->settings, before));
 
     // Stored, such a password would be cut at the bar and never be typed right again: the old record stays.
-    PreferenceValues values;
-    values.password = password;
-    m_program->prompter.expect(Prompt::Answer::Ok);
-    QVERIFY(!SavePreferences(m_program->settings, m_program->prompter, values, [this] { ++m_refreshes; }));
-    QCOMPARE(m_refreshes, 1);
-    QCOMPARE(m_program->prompter.messages().size(), 1);
-    const Prompt::Message& message = m_program->prompter.messages().constFirst();
-    QCOMPARE(message.text, QStringLiteral("Failed to Save Preferences"));
-    QCOMPARE(message.title, QStringLiteral("Settings Access Error"));
-    QCOMPARE(message.icon, Prompt::Icon::Critical);
+    PrefItems values = PrefItems::designDefaults();
+    values.setPassword(password);
+    QCOMPARE(SavePreferences(m_program->settings, values).error(), WriteError::NotStorable);
 
     PrefItems items;
     LoadPreferences(m_program->settings, items);
@@ -310,11 +300,8 @@ void TestPrefsRecord::unwritableStoreKeepsTheOldRecord() {
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
     QVERIFY(QDir().mkpath(path));
     SettingsStore store = SettingsStore::inFile(path);
-    PreferenceValues values;
-    m_program->prompter.expect(Prompt::Answer::Ok);
-    QVERIFY(!SavePreferences(store, m_program->prompter, values, [this] { ++m_refreshes; }));
-    QCOMPARE(m_program->prompter.texts(), QStringList{QStringLiteral("Failed to Save Preferences")});
-    QCOMPARE(m_refreshes, 1);
+    PrefItems values = PrefItems::designDefaults();
+    QCOMPARE(SavePreferences(store, values).error(), WriteError::NotWritable);
 }
 
 void TestPrefsRecord::keyedItemsStopAtANonNumber_data() {
@@ -342,12 +329,13 @@ void TestPrefsRecord::keyedItemsStopAtANonNumber() {
         items[i] = Preferences::keys().at(i) + QStringLiteral("1");
     const int at = item.startsWith(u"NoFo") ? 14 : item.startsWith(u"ShTm") ? 7 : 5;
     items[at] = item;
-    const QList<Preferences::KeyedItem> keyed = Preferences::keyedItems(items);
+    PrefItems byKey;
+    const QList<PrefItems::Slot> keyed = Preferences::keyedItems(items, byKey);
     QCOMPARE(keyed.size(), kept);
-    QCOMPARE(keyed.constFirst().number, std::optional<int>(0));
+    QCOMPARE(byKey.number(keyed.constFirst()), std::optional<int>(0));
     if (kept == 18) {
-        QCOMPARE(keyed.constLast().key, QStringLiteral("1asdrtyuh="));
-        QCOMPARE(keyed.constLast().text, QStringLiteral("18"));
+        QCOMPARE(keyed.constLast(), PrefItems::Password);
+        QCOMPARE(byKey.password(), QStringLiteral("18"));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "app/storage_commands.h"
 #include "faults.h"
 #include "prefs/preferences.h"
+#include "prefs/prefs_dialog.h"
+#include "prefs/prefs_sections.h"
 #include "reports/reports_window.h"
 #include "store/breach_log.h"
 #include "store/creditor_list.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -106,9 +109,9 @@ void TestFaults::init() {
     QVERIFY(appendCreditorLine(m_program->dataFile(QStringLiteral("creditors.dat")),
                                QStringLiteral("Visa|jdoe|s3cret|https://visa.example/")));
     // Settings exist, so that a failed save has something to lose.
-    PreferenceValues values;
-    values.MnBK = 0;
-    QVERIFY(SavePreferences(m_program->settings, m_program->prompter, values, {}));
+    PrefItems values = PrefItems::designDefaults();
+    values.setState(PrefItems::MnBK, 0);
+    QVERIFY(SavePreferences(m_program->settings, values));
     m_breachLogged = false;
     m_report.clear();
 }
@@ -223,9 +226,10 @@ void TestFaults::run(Command command, bool failing) {
         m_breachLogged = LogSecurityBreach(w.files(), QStringLiteral("guess"), m_program->clock.now());
         break;
     case Command::Preferences: {
-        PreferenceValues values;
-        values.password = QStringLiteral("new password");
-        SavePreferences(m_program->settings, m_program->prompter, values, {});
+        // Through the dialog, which tells the user.
+        Prefs dialog(m_program->services);
+        dialog.password->Text3->setText(QStringLiteral("new password"));
+        QTest::mouseClick(dialog.Command3, Qt::LeftButton);
         break;
     }
     case Command::Report: {

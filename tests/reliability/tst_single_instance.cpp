@@ -189,9 +189,9 @@ void TestSingleInstance::dataFilesAreOwnerOnly() {
         QVERIFY(LogSecurityBreach(files, QStringLiteral("guess"), m_program->clock.now()));
     } else if (file == u"settings.ini") {
         path = m_program->dir.filePath(file);
-        PreferenceValues values;
-        values.password = QStringLiteral("s3cret");
-        QVERIFY(SavePreferences(m_program->settings, m_program->prompter, values, {}));
+        PrefItems values = PrefItems::designDefaults();
+        values.setPassword(QStringLiteral("s3cret"));
+        QVERIFY(SavePreferences(m_program->settings, values));
     }
     QVERIFY(QFileInfo(path).isFile());
     QCOMPARE(modeOf(path), mode_t(0600));

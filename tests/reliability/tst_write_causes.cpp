@@ -1,6 +1,6 @@
 #include "faults.h"
-#include "store/breach_log.h"
 #include "prefs/preferences.h"
+#include "store/breach_log.h"
 #include "store/creditor_list.h"
 #include "store/data_folder.h"
 #include "store/log_file.h"
@@ -165,9 +165,9 @@ WriteResult TestWriteCauses::write(Writer writer) {
     case Writer::BreachLog:
         return LogSecurityBreach(*m_files, QStringLiteral("guess"), now);
     case Writer::Preferences: {
-        PreferenceValues values;
-        values.password = QStringLiteral("new password");
-        return Preferences::storeRecord(m_program->settings, *Preferences::buildRecord(values.values()));
+        PrefItems values = PrefItems::designDefaults();
+        values.setPassword(QStringLiteral("new password"));
+        return Preferences::storeRecord(m_program->settings, *Preferences::buildRecord(values));
     }
     }
     return WriteError::None;

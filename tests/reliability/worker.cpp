@@ -81,7 +81,9 @@ int runCommands(const QString& programFolder, quint32 seed) {
         }
         case CrashScript::Kind::Store:
             prefs[PrefItems::JanN] = step.name;
-            if (!Storage::storeLogCopy(files, Storage::storageName(prefs, QDate(2027, 1, 5))).ok)
+            if (!Storage::storeLogCopy(
+                     files, Storage::storageName(prefs.dateAsStorageName(), prefs.storageName(), QDate(2027, 1, 5)))
+                     .ok)
                 failStep("store");
             break;
         }

@@ -1,5 +1,6 @@
 #include "app/housekeeping.h"
 #include "app/storage_commands.h"
+#include "prefs/pref_items.h"
 #include "store/payment_grid.h"
 
 #include "scripted.h"
@@ -260,34 +261,27 @@ void TestHousekeeping::yearStartStorageThatFailsLosesNothing() {
 }
 
 void TestHousekeeping::refresh_data() {
-    QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("restoreOnTop");
     QTest::addColumn<int>("putOnTop");
-    QTest::addColumn<int>("applied");
-    QTest::newRow("refresh") << "Refresh" << false << 0 << 1;
-    QTest::newRow("refresh, back on top") << "Refresh" << true << 1 << 1;
-    QTest::newRow("another caption") << "refresh" << true << 0 << 0;
+    QTest::newRow("saved") << false << 0;
+    QTest::newRow("saved, back on top") << true << 1;
 }
 
 void TestHousekeeping::refresh() {
-    QFETCH(QString, caption);
     QFETCH(bool, restoreOnTop);
     QFETCH(int, putOnTop);
-    QFETCH(int, applied);
     int onTopCalls = 0;
     int applyCalls = 0;
     housekeeping().setWindowActions([&] { ++onTopCalls; }, [&] { ++applyCalls; });
     housekeeping().setRestoreOnTop(restoreOnTop);
-    housekeeping().setRefreshCaption(caption);
+    housekeeping().preferencesSaved();
     QCOMPARE(onTopCalls, putOnTop);
-    QCOMPARE(applyCalls, applied);
-    QCOMPARE(housekeeping().restoreOnTop(), restoreOnTop && putOnTop == 0);
-    QCOMPARE(housekeeping().refreshCaption(), applied ? QString() : caption);
-    // The caption is empty again, so the next save's signal is seen too.
-    if (applied) {
-        housekeeping().setRefreshCaption("Refresh");
-        QCOMPARE(applyCalls, 2);
-    }
+    QCOMPARE(applyCalls, 1);
+    QVERIFY(!housekeeping().restoreOnTop());
+    // Back on top once only: the next save applies the preferences again and leaves the band alone.
+    housekeeping().preferencesSaved();
+    QCOMPARE(onTopCalls, putOnTop);
+    QCOMPARE(applyCalls, 2);
 }
 
 QTEST_MAIN(TestHousekeeping)

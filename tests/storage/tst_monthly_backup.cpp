@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 #include "prefs/prefs_dialog.h"
+#include "prefs/prefs_sections.h"
+#include "prefs/prefs_widgets.h"
 #include "reports/report_builder.h"
 #include "reports/reports_window.h"
 #include "store/storage_rules.h"
@@ -115,10 +117,10 @@ void TestMonthlyBackup::defaultsBackUpOnAFreshHome() {
         QVERIFY(QDir().mkpath(documents));
 
     {
-        Prefs dialog(m_program->services, [] {});
+        Prefs dialog(m_program->services);
         dialog.show();
         // The dialog shows where the backup will be written.
-        QCOMPARE(dialog.Label1->text(), documents + QStringLiteral("/db.bak"));
+        QCOMPARE(dialog.backup->Label1->text(), documents + QStringLiteral("/db.bak"));
         QTest::mouseClick(dialog.Command3, Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
     }

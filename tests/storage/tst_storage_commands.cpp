@@ -1,4 +1,5 @@
 #include "app/storage_commands.h"
+#include "prefs/pref_items.h"
 #include "store/payment_grid.h"
 #include "store/storage_rules.h"
 

@@ -1,3 +1,4 @@
+#include "prefs/pref_items.h"
 #include "store/storage_rules.h"
 
 #include <QDir>
@@ -98,7 +99,7 @@ void TestStorageRules::storageName_data() {
 void TestStorageRules::storageName() {
     QFETCH(PrefItems, prefs);
     QFETCH(QString, name);
-    QCOMPARE(Storage::storageName(prefs, QDate(2027, 1, 5)), name);
+    QCOMPARE(Storage::storageName(prefs.dateAsStorageName(), prefs.storageName(), QDate(2027, 1, 5)), name);
 }
 
 void TestStorageRules::backupPath_data() {
@@ -145,7 +146,7 @@ void TestStorageRules::backupPath() {
         text->replace("<data>", m_files->DataFolder());
         text->replace("<tmp>", m_dir->path());
     }
-    QCOMPARE(Storage::backupPath(prefsWith({{PrefItems::MBKF, MBKF}}), *m_files), path);
+    QCOMPARE(Storage::backupFile(MBKF, *m_files), path);
 }
 
 void TestStorageRules::documentsFolderIsMadeForTheBackup_data() {
