@@ -46,8 +46,9 @@ QString creditorName(const QString& plainEntry) {
 
 QStringList readCreditorFile(const QString& path) {
     QStringList entries;
-    // A pipe or a device in its place would never end, or never start.
-    if (!QFileInfo(path).isFile())
+    // A pipe or a device in its place would never end, or never start; a link is never followed.
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile())
         return entries;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
