@@ -52,8 +52,12 @@ void DetailCaptions::captionClicked(int i) {
     const bool password = i == 6;
     const bool shown = !password || !m_prefs.neverShowPasswords();
     if (shown) {
-        // The user name and password are secrets: clipboard history must not keep them.
-        Clipboard::putText(text, i != 4);
+        // The user name and password are secrets: clipboard history must not keep them, and they leave the
+        // clipboard after the user's delay.
+        if (i == 4)
+            Clipboard::putText(text);
+        else
+            SecretClipboard::shared().put(text);
         m_ink[size_t(i - 4)] = Ink::Red;
     }
     for (int k = 4; k < 7; ++k)

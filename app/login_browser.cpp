@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "browser/browser_launcher.h"
 #include "browser/mini_browser.h"
+#include "prefs/pref_items.h"
 
 #include <QLineEdit>
 #include <QShortcut>
@@ -19,6 +20,7 @@ void attachLoginBrowser(MainWindow& window, Services& services) {
             window.activateWindow();
         },
         &window);
+    launcher->setPasswordsHidden([&window] { return window.prefItems().isOn(PrefItems::NPas); });
     QObject::connect(details->Image1, &CaptionLabel::clicked, launcher, &BrowserLauncher::OpenLoginPage);
     QObject::connect(details->Label2, &CaptionLabel::clicked, launcher, &BrowserLauncher::OpenLoginPage);
     // The keyboard's ways to Go: Enter in the login address box, and Ctrl+G anywhere in the window (the

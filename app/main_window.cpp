@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -273,6 +274,9 @@ void MainWindow::ApplyWindowPreferences() {
 PaymentGrid::LoadResult MainWindow::LoadPaymentLog(QString& path) {
     if (path.isEmpty())
         path = m_files.paymentLog();
+    // The program's own log is never read through a link: start-up has said why the grid stays empty.
+    if (path == m_files.paymentLog() && QFileInfo(path).isSymLink())
+        return {};
     return m_grid.loadFile(path);
 }
 

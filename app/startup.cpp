@@ -22,6 +22,16 @@
 
 namespace {
 
+QString linkedFilesMessage(const QStringList& linked) {
+    QStringList names;
+    for (const QString& path : linked)
+        names.append(QDir::toNativeSeparators(path));
+    return QStringLiteral("These files are links to other files:\n\n%1\n\nQuorvane does not follow links in its "
+                          "data folder: they are neither read nor written until each is replaced by the file "
+                          "itself.")
+        .arg(names.join(u'\n'));
+}
+
 void centreOnScreen(QWidget* window) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = window->frameGeometry();
@@ -46,6 +56,8 @@ bool Startup::Main() {
         m_services.exit.exit(0);
         return false;
     }
+    // The data folder may have come from elsewhere with wider rights.
+    restrictDataFolder(files);
 
     LoadPreferences(m_services.settings, m_prefs);
     // Refused or given up: the program never starts without the password once one is set.
@@ -54,7 +66,11 @@ bool Startup::Main() {
         return false;
     }
 
-    if (!EnsurePaymentLog(files)) {
+    // A link in place of the log or the creditor list is refused before anything reads or writes through it.
+    const QStringList linked = linkedDataFiles(files);
+    if (!linked.isEmpty()) {
+        m_services.prompter.fail(linkedFilesMessage(linked), QStringLiteral("Data Folder Error"));
+    } else if (!EnsurePaymentLog(files)) {
         // A program folder that cannot be written: say so plainly, then go on with an empty log.
         m_services.prompter.fail(QStringLiteral("Quorvane cannot create its data folder or payment log in \"%1\".\n\n"
                                                 "Records cannot be saved until that folder can be written.")

@@ -37,6 +37,7 @@ void BrowserLauncher::OpenLoginPage() {
         hooks.loginAddress = [box = QPointer<QLineEdit>(m_details[0])] { return box ? box->text() : QString(); };
         hooks.showMainWindow = m_showMainWindow;
         hooks.makeControl = m_makeControl;
+        hooks.passwordsHidden = m_passwordsHidden;
         m_window = new MiniBrowser(hooks, m_details[1]->text(), m_details[2]->text());
         m_window->showLoaded();
     } else {

@@ -27,6 +27,8 @@ public:
     // The browser window while it is open.
     MiniBrowser* window() const { return m_window; }
     BrowserFlags& flags() { return m_flags; }
+    // "Never Show Passwords" as it reads when a window is loaded.
+    void setPasswordsHidden(std::function<bool()> hidden) { m_passwordsHidden = std::move(hidden); }
 
 public Q_SLOTS:
     void OpenLoginPage();
@@ -36,6 +38,7 @@ private:
     Services& m_services;
     std::function<void()> m_showMainWindow;
     BrowserControlFactory m_makeControl;
+    std::function<bool()> m_passwordsHidden;
     BrowserFlags m_flags;
     QPointer<MiniBrowser> m_window;
 };

@@ -69,6 +69,10 @@ MiniBrowser::MiniBrowser(const BrowserHooks& hooks, const QString& userName, con
     buildShortcuts();
     connectChrome();
 
+    SecretClipboard& secrets = SecretClipboard::shared();
+    connect(&secrets, &SecretClipboard::secondsLeftChanged, this, &MiniBrowser::secretCountdown);
+    connect(&secrets, &SecretClipboard::released, this, &MiniBrowser::secretReleased);
+
     // The load step.
     m_control->Navigate(m_hooks.startPage);
     setCredentials(userName, password);
@@ -319,7 +323,10 @@ void MiniBrowser::openLoginPage(const QString& text, const QUrl& address) {
 
 void MiniBrowser::setCredentials(const QString& userName, const QString& password) {
     button(7)->setToolTip(userName);
-    button(8)->setToolTip(password);
+    // The tray shows the button's tooltip: with passwords never shown, both show a row of dots, as long
+    // whatever the password.
+    const bool hidden = m_hooks.passwordsHidden && m_hooks.passwordsHidden() && !password.isEmpty();
+    button(8)->setToolTip(hidden ? QString(8, QChar(0x2022)) : password);
     button(8)->setData(password);
 }
 
@@ -371,16 +378,36 @@ void MiniBrowser::CopyUserName() {
     const QString userName = button(7)->toolTip();
     if (userName.isEmpty())
         return;
-    Clipboard::putText(userName, true);
-    ShowInTray(userName);
+    SecretClipboard::shared().put(userName);
+    showSecretInTray(userName);
 }
 
 void MiniBrowser::CopyPassword() {
     const QString password = button(8)->data().toString();
     if (password.isEmpty())
         return;
-    Clipboard::putText(password, true);
-    ShowInTray(button(8)->toolTip());
+    SecretClipboard::shared().put(password);
+    showSecretInTray(button(8)->toolTip());
+}
+
+void MiniBrowser::showSecretInTray(const QString& shown) {
+    const SecretClipboard& secrets = SecretClipboard::shared();
+    m_trayShown = secrets.counting() ? shown : QString();
+    ShowInTray(secrets.counting() ? shown + QStringLiteral("  %1 s").arg(secrets.secondsLeft()) : shown);
+}
+
+void MiniBrowser::secretCountdown(int seconds) {
+    if (!m_trayShown.isEmpty())
+        ShowInTray(m_trayShown + QStringLiteral("  %1 s").arg(seconds));
+}
+
+void MiniBrowser::secretReleased() {
+    if (m_trayShown.isEmpty())
+        return;
+    m_trayShown.clear();
+    setTrayCaption(QStringLiteral(" empty  "));
+    const int width = Label2->width() * 15;
+    withChrome([width](BrowserChrome& c) { c.ClearTray(width); });
 }
 
 void MiniBrowser::ClearCredentials() {

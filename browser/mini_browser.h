@@ -29,6 +29,7 @@ struct BrowserHooks {
     std::function<QString()> loginAddress; // the main window's Login URL box as it reads now
     std::function<void()> showMainWindow;  // brings the main window back to its normal state
     BrowserControlFactory makeControl;     // the embedded browser
+    std::function<bool()> passwordsHidden; // "Never Show Passwords": the password is shown nowhere
 };
 
 // The mini browser: a borderless window with its own title bar, a toolbar that goes back, forward, back
@@ -111,6 +112,10 @@ private:
     void applyChrome();
     void placeClock();
     void setTrayCaption(const QString& caption);
+    // The tray follows the secret this window put on the clipboard: its seconds left, then " empty".
+    void showSecretInTray(const QString& shown);
+    void secretCountdown(int seconds);
+    void secretReleased();
     void showMenuAt(const QPoint& globalPosition);
     void Timer3Tick();
 
@@ -118,4 +123,5 @@ private:
     BrowserChrome m_chrome;
     std::unique_ptr<BrowserControl> m_control;
     std::array<QAction*, 12> m_buttons{};
+    QString m_trayShown; // what the tray shows of the secret this window put on the clipboard, while it is there
 };

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 CreditorEntry CreditorEntry::fromPlain(const QString& plain) {
     CreditorEntry entry;
@@ -45,8 +46,9 @@ QString creditorName(const QString& plainEntry) {
 
 QStringList readCreditorFile(const QString& path) {
     QStringList entries;
-    // A pipe or a device in its place would never end, or never start.
-    if (!QFileInfo(path).isFile())
+    // A pipe or a device in its place would never end, or never start; a link is never followed.
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile())
         return entries;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -71,17 +73,55 @@ QStringList readCreditorFile(const QString& path) {
     return entries;
 }
 
-WriteResult appendCreditorLine(const QString& path, const QString& plainEntry) {
+namespace {
+
+// One entry as a line of the file, line break included; no value when it cannot be stored.
+std::optional<QByteArray> creditorLine(const QString& plainEntry) {
     const std::optional<QByteArray> plain = TextCodec::encode(plainEntry);
     if (!plain)
-        return WriteError::NotStorable;
+        return std::nullopt;
     QByteArray line = ScrambleText(*plain, CreditorListKey());
     // Only control characters could scramble to a line break under this key, and the entry boxes refuse
-    // them; never write a line that would read back as two.
-    if (line.contains('\n') || line.contains('\r'))
-        return WriteError::NotStorable;
+    // them; never write a line that would read back as two. An empty entry would read as no line at all.
+    if (line.isEmpty() || line.contains('\n') || line.contains('\r'))
+        return std::nullopt;
     line.append("\r\n");
-    return appendToFile(path, line);
+    return line;
+}
+
+} // namespace
+
+WriteResult appendCreditorLine(const QString& path, const QString& plainEntry) {
+    const std::optional<QByteArray> line = creditorLine(plainEntry);
+    if (!line)
+        return WriteError::NotStorable;
+    return appendToFile(path, *line);
+}
+
+WriteResult rewriteCreditorFile(const QString& path, const QStringList& plainEntries) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || (info.exists() && !info.isFile()))
+        return WriteError::NotRegularFile;
+    QByteArray bytes;
+    for (const QString& entry : plainEntries) {
+        const std::optional<QByteArray> line = creditorLine(entry);
+        if (!line)
+            return WriteError::NotStorable;
+        bytes += *line;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return writeErrorOf(file);
+    file.setPermissions(ownerOnly());
+    if (file.write(bytes) != bytes.size()) {
+        const WriteError cause = writeErrorOf(file);
+        file.cancelWriting();
+        return cause;
+    }
+    if (const WriteResult committed = commitWhole(file); !committed)
+        return committed;
+    restrictToOwner(path);
+    return WriteError::None;
 }
 
 void EnsureCreditorFile(const ProgramFiles& files) {

@@ -28,6 +28,11 @@ QStringList readCreditorFile(const QString& path);
 // (NotStorable) when the entry holds a character the file cannot carry.
 WriteResult appendCreditorLine(const QString& path, const QString& plainEntry);
 
+// Replaces the whole list with these plain entries, scrambled, one a line: the new file is complete on disk
+// before it takes the old one's place, and readable by its owner only. NotStorable when an entry holds a
+// character the file cannot carry; NotRegularFile when a link or anything but a file stands under the name.
+WriteResult rewriteCreditorFile(const QString& path, const QStringList& plainEntries);
+
 // Creates the data folder when it is missing and, only then, an empty creditor list in it.
 void EnsureCreditorFile(const ProgramFiles& files);
 

@@ -5,6 +5,18 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace {
+
+void restrictFolder(const QString& folder) {
+#ifndef Q_OS_WIN
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+} // namespace
+
 ProgramFiles::ProgramFiles(QString programFolder)
     : m_programFolder(std::move(programFolder)) {}
 
@@ -24,15 +36,21 @@ bool EnsureDataFolder(const ProgramFiles& files) {
     const QString folder = files.DataFolder();
     if (QFileInfo(folder).isDir())
         return true;
-    return QDir().mkpath(folder);
+    if (!QDir().mkpath(folder))
+        return false;
+    restrictFolder(folder);
+    return true;
 }
 
 bool EnsurePaymentLog(const ProgramFiles& files) {
     if (!EnsureDataFolder(files))
         return false;
     const QString log = files.paymentLog();
-    if (QFileInfo::exists(log))
-        return QFileInfo(log).isFile();
+    const QFileInfo info(log);
+    if (info.isSymLink())
+        return false;
+    if (info.exists())
+        return info.isFile();
     QFile file(log);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly()))
         return false;
@@ -60,4 +78,35 @@ void restrictToOwner(const QString& path) {
 #else
     Q_UNUSED(path);
 #endif
+}
+
+bool isProgramFileName(const QString& name) {
+    static const QStringList exact = {
+        QStringLiteral("creditors.dat"), QStringLiteral("creditors.qvx"), QStringLiteral("lastSv.dat"),
+        QStringLiteral("MlastSv.dat"),   QStringLiteral("seqbreach.log"), QStringLiteral("bills.dat"),
+        QStringLiteral("db.bak"),        ProgramFiles::lockFileName(),
+    };
+    return name.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive) || exact.contains(name, Qt::CaseInsensitive);
+}
+
+void restrictDataFolder(const ProgramFiles& files) {
+    const QFileInfo folder(files.DataFolder());
+    if (folder.isSymLink() || !folder.isDir())
+        return;
+    restrictFolder(files.DataFolder());
+    const QDir dir(files.DataFolder());
+    // Files only, links left out: no type filter would pass a link to a file as a file.
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        if (!info.isSymLink() && isProgramFileName(info.fileName()))
+            restrictToOwner(info.filePath());
+    }
+}
+
+QStringList linkedDataFiles(const ProgramFiles& files) {
+    QStringList linked;
+    for (const QString& path : {files.paymentLog(), files.creditorList(), files.creditorVault()}) {
+        if (QFileInfo(path).isSymLink())
+            linked.append(path);
+    }
+    return linked;
 }

@@ -2,6 +2,7 @@
 
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 
 // Where the program keeps its files: every path is the program's own folder plus a fixed tail, never a
 // path relative to the current directory.
@@ -14,6 +15,8 @@ public:
     QString dataFile(const QString& name) const; // DataFolder + "/" + name
     QString paymentLog() const { return dataFile(QStringLiteral("db.db")); }
     QString creditorList() const { return dataFile(QStringLiteral("creditors.dat")); }
+    // The creditor list when it is kept encrypted.
+    QString creditorVault() const { return dataFile(QStringLiteral("creditors.qvx")); }
     QString breachLog() const { return dataFile(QStringLiteral("seqbreach.log")); }
     // Present while a run holds the data folder.
     static QString lockFileName() { return QStringLiteral("quorvane.lock"); }
@@ -39,3 +42,16 @@ QString GetSpecialFolderPath(SpecialFolder kind);
 // files are created so (ownerOnly() given to the open call), files that exist are made so.
 QFileDevice::Permissions ownerOnly();
 void restrictToOwner(const QString& path);
+
+// Whether a name in the data folder is one of the program's own files: the log and its stored copies (*.db),
+// the creditor list in either form, the date records, the breach log, the bills, the default back-up and the
+// lock.
+bool isProgramFileName(const QString& name);
+// Makes the data folder readable by its owner only, and every file of the program's in it, whatever rights
+// they came with (a folder copied or unpacked from elsewhere). A link is left alone: changing its rights
+// would change those of whatever it points at.
+void restrictDataFolder(const ProgramFiles& files);
+// The log and the creditor list are read and written only as files of their own: a link in their place
+// (which could lead the program's writes, or its reads, anywhere) is never followed. These are the ones
+// that are links now.
+QStringList linkedDataFiles(const ProgramFiles& files);

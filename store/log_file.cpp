@@ -9,11 +9,12 @@
 
 namespace {
 
-// Only a regular file, or nothing yet, may be written: a folder or a device in its place (or a link to one)
-// is never replaced, and a pipe would make the open wait for a reader that never comes.
+// Only a regular file, or nothing yet, may be written: a folder or a device in its place is never replaced,
+// a pipe would make the open wait for a reader that never comes, and a link is never followed, wherever it
+// leads.
 bool writableAsFile(const QString& path) {
     const QFileInfo info(path);
-    return info.isFile() || (!info.exists() && !info.isSymLink());
+    return !info.isSymLink() && (info.isFile() || !info.exists());
 }
 
 // What must come before a new line so that it starts a line of its own: a file edited by hand, or one that

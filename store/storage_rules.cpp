@@ -218,6 +218,9 @@ QString numberedName(const QString& name, int n) {
 }
 
 WriteResult copyWhole(const QString& from, const QString& to) {
+    // The log is copied only from a file of its own, never through a link to somewhere else.
+    if (QFileInfo(from).isSymLink())
+        return WriteError::NotReadable;
     const std::optional<QByteArray> bytes = readWhole(from);
     if (!bytes)
         return WriteError::NotReadable;
@@ -232,7 +235,8 @@ StoredCopy storeLogCopy(const ProgramFiles& files, const QString& name) {
     const auto failed = [](WriteError cause) { return StoredCopy{false, {}, cause}; };
     if (!isPlainFileName(name))
         return failed(WriteError::NameRefused);
-    const std::optional<QByteArray> log = readWhole(files.paymentLog());
+    const std::optional<QByteArray> log =
+        QFileInfo(files.paymentLog()).isSymLink() ? std::nullopt : readWhole(files.paymentLog());
     if (!log)
         return failed(WriteError::NotReadable);
     constexpr int MostNumbers = 999;

@@ -1,4 +1,5 @@
 #include "app/caption_label.h"
+#include "app/entry_area.h"
 #include "app/main_window.h"
 #include "app/splash.h"
 #include "app/startup.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
@@ -27,6 +29,8 @@ private Q_SLOTS:
     void splashShowsTheWholeDate_data();
     void splashShowsTheWholeDate();
     void unwritableDataFolderIsToldAndStartGoesOn();
+    void linkedLogAndCreditorListAreRefused();
+    void dataFolderFromElsewhereMadeOwnerOnly();
     void startMinute_data();
     void startMinute();
 
@@ -122,6 +126,71 @@ void TestStartup::splashShowsTheWholeDate() {
     QVERIFY(version->fontMetrics().height() <= version->contentsRect().height());
     QVERIFY(version->geometry().right() < splash.Label4->geometry().left());
     QVERIFY(splash.rect().contains(version->geometry()));
+}
+
+// A log and a creditor list that are links to files elsewhere: start-up says so, the main window shows
+// neither, and adding a record fails as any write that cannot be made does, the linked file untouched.
+void TestStartup::linkedLogAndCreditorListAreRefused() {
+    m_program->writeData(QStringLiteral("db.db"), "");
+    const QString elsewhere = m_program->dir.filePath(QStringLiteral("elsewhere.db"));
+    const QByteArray records = "Visa|03/04/2026|120.00|A-1001\r\n";
+    QFile other(elsewhere);
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write(records);
+    other.close();
+    QVERIFY(QFile::remove(m_program->dataFile(QStringLiteral("db.db"))));
+    QVERIFY(QFile::link(elsewhere, m_program->dataFile(QStringLiteral("db.db"))));
+    QVERIFY(QFile::link(elsewhere, m_program->dataFile(QStringLiteral("creditors.dat"))));
+
+    m_program->prompter.expect(Prompt::Answer::Ok);
+    Startup startup(m_program->services);
+    QVERIFY(startup.Main());
+    QCOMPARE(m_program->prompter.messages().size(), 1);
+    const Prompt::Message said = m_program->prompter.messages().first();
+    QCOMPARE(said.title, QStringLiteral("Data Folder Error"));
+    QCOMPARE(said.icon, Prompt::Icon::Critical);
+    QVERIFY(said.text.contains(u"db.db"));
+    QVERIFY(said.text.contains(u"creditors.dat"));
+    QVERIFY(said.text.contains(u"does not follow links"));
+
+    QTest::mouseClick(startup.splash(), Qt::LeftButton, {}, QPoint(10, 10));
+    MainWindow* main = startup.mainWindow();
+    QVERIFY(main);
+    QVERIFY(!main->grid().holdsRecord(1));
+    QCOMPARE(main->findChild<QComboBox*>(QStringLiteral("Combo1"))->count(), 0);
+    main->entry()->Combo1->setEditText(QStringLiteral("Gas"));
+    main->entry()->Text1[2]->setText(QStringLiteral("1.00"));
+    main->entry()->Text1[3]->setText(QStringLiteral("B-2"));
+    m_program->prompter.expect(Prompt::Answer::Ok);
+    main->AddPaymentRecord();
+    QCOMPARE(m_program->prompter.texts().last(), QStringLiteral("Failed to Save to DataBase"));
+    QVERIFY(!main->grid().holdsRecord(1));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), records);
+    QVERIFY(QFileInfo(m_program->dataFile(QStringLiteral("db.db"))).isSymLink());
+}
+
+void TestStartup::dataFolderFromElsewhereMadeOwnerOnly() {
+#ifdef Q_OS_WIN
+    QSKIP("owner-only rights are the hidden attribute's business on Windows");
+#endif
+    m_program->writeData(QStringLiteral("db.db"), "Visa|03/04/2026|120.00|A-1001\r\n");
+    m_program->writeData(QStringLiteral("creditors.dat"), "");
+    const QFileDevice::Permissions wide =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const char* name : {"db.db", "creditors.dat"})
+        QVERIFY(QFile::setPermissions(m_program->dataFile(QString::fromLatin1(name)), wide));
+    QVERIFY(QFile::setPermissions(m_program->dir.filePath(QStringLiteral("data")),
+                                  wide | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    Startup startup(m_program->services);
+    QVERIFY(startup.Main());
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    for (const char* name : {"db.db", "creditors.dat", "quorvane.lock"})
+        QCOMPARE(QFileInfo(m_program->dataFile(QString::fromLatin1(name))).permissions() & others,
+                 QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(m_program->dir.filePath(QStringLiteral("data"))).permissions() & others,
+             QFileDevice::Permissions());
 }
 
 void TestStartup::unwritableDataFolderIsToldAndStartGoesOn() {

@@ -154,12 +154,12 @@ void TestBrowserPages::copiesTheCapturedCredentials() {
     click(7);
     QCOMPARE(Clipboard::text(), QStringLiteral("alice@bank"));
     QVERIFY(Clipboard::isMarkedSecret());
-    QCOMPARE(window.Label2->text(), QStringLiteral(" alice@bank  "));
+    QCOMPARE(window.Label2->text(), QStringLiteral(" alice@bank  20 s  "));
 
     click(8);
     QCOMPARE(Clipboard::text(), QStringLiteral(" pa$$ w0rd "));
     QVERIFY(Clipboard::isMarkedSecret());
-    QCOMPARE(window.Label2->text(), QStringLiteral("  pa$$ w0rd   "));
+    QCOMPARE(window.Label2->text(), QStringLiteral("  pa$$ w0rd   20 s  "));
 }
 
 void TestBrowserPages::clearedCredentialsCopyNothing() {

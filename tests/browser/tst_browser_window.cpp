@@ -35,6 +35,9 @@ private Q_SLOTS:
     void timer2HidesTheGrip();
     void bareSurfaceClickRestoresTheDefaultGeometry();
     void hiddenTrayStillFollowsTheCopies();
+    void passwordShownOnlyWhereAllowed_data();
+    void passwordShownOnlyWhereAllowed();
+    void trayCountsDownToEmpty();
     void statusClockTakesTheProgramClock();
     void padlockFollowsTheBrowser();
     void toolbarDispatch();
@@ -277,7 +280,7 @@ void TestBrowserWindow::hiddenTrayStillFollowsTheCopies() {
 
     click(window.button(7));
     QCOMPARE(Clipboard::text(), QStringLiteral("alice"));
-    QCOMPARE(window.Label2->text(), QStringLiteral(" alice  "));
+    QCOMPARE(window.Label2->text(), QStringLiteral(" alice  20 s  "));
 
     window.mnuClipbtray->trigger();
     QVERIFY(window.Picture1->isVisible());
@@ -287,6 +290,61 @@ void TestBrowserWindow::hiddenTrayStillFollowsTheCopies() {
     QTest::mouseClick(window.Image3, Qt::LeftButton);
     QVERIFY(Clipboard::text().isEmpty());
     QCOMPARE(window.Label2->text(), QStringLiteral(" empty  "));
+}
+
+// "Never Show Passwords" on: the key button's tooltip and the tray show a row of dots, as long whatever the
+// password; the clipboard still gets the password itself.
+void TestBrowserWindow::passwordShownOnlyWhereAllowed_data() {
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("shown") << false << "s3cret";
+    QTest::newRow("never shown") << true << "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";
+}
+
+void TestBrowserWindow::passwordShownOnlyWhereAllowed() {
+    QFETCH(bool, hidden);
+    QFETCH(QString, shown);
+    m_launcher->setPasswordsHidden([hidden] { return hidden; });
+    MiniBrowser& window = open();
+    QTRY_VERIFY(window.button(8)->isEnabled());
+    QCOMPARE(window.button(8)->toolTip(), shown);
+    QCOMPARE(window.Toolbar1->widgetForAction(window.button(8))->toolTip(), shown);
+    click(window.button(8));
+    QCOMPARE(Clipboard::text(), QStringLiteral("s3cret"));
+    QVERIFY(Clipboard::isMarkedSecret());
+    QCOMPARE(window.Label2->text(), u' ' + shown + QStringLiteral("  20 s  "));
+    QCOMPARE(window.Label2->text().contains(u"s3cret"), !hidden);
+    SecretClipboard::shared().tick();
+    QCOMPARE(window.Label2->text().contains(u"s3cret"), !hidden);
+    // Another creditor in the open window: its password is hidden alike.
+    m_boxes[2]->setText(QStringLiteral("another"));
+    open();
+    QCOMPARE(window.button(8)->toolTip().contains(u"another"), !hidden);
+    // The user name is no password: it shows.
+    QCOMPARE(window.button(7)->toolTip(), QStringLiteral("alice"));
+}
+
+void TestBrowserWindow::trayCountsDownToEmpty() {
+    MiniBrowser& window = open();
+    QTRY_VERIFY(window.button(7)->isEnabled());
+    SecretClipboard& secrets = SecretClipboard::shared();
+    click(window.button(7));
+    QCOMPARE(window.Label2->text(), QStringLiteral(" alice  20 s  "));
+    for (int left = 19; left >= 1; --left) {
+        secrets.tick();
+        QCOMPARE(window.Label2->text(), QStringLiteral(" alice  %1 s  ").arg(left));
+    }
+    secrets.tick();
+    QCOMPARE(Clipboard::text(), QString());
+    QCOMPARE(window.Label2->text(), QStringLiteral(" empty  "));
+
+    // Replaced by another program: the tray says the secret is gone, and what replaced it stays.
+    click(window.button(8));
+    Clipboard::putText(QStringLiteral("from the editor"));
+    QCOMPARE(window.Label2->text(), QStringLiteral(" empty  "));
+    for (int i = 0; i < 30; ++i)
+        secrets.tick();
+    QCOMPARE(Clipboard::text(), QStringLiteral("from the editor"));
 }
 
 void TestBrowserWindow::statusClockTakesTheProgramClock() {
@@ -372,7 +430,7 @@ void TestBrowserWindow::trayTextReachesAScreenReader() {
     m_boxes[1]->setText(QStringLiteral("jdoe"));
     open();
     click(window.button(7));
-    QCOMPARE(heard(), QStringLiteral(" jdoe  "));
+    QCOMPARE(heard(), QStringLiteral(" jdoe  20 s  "));
     QTest::mouseClick(window.Image3, Qt::LeftButton);
     QCOMPARE(heard(), QStringLiteral(" empty  "));
     click(window.button(10));
