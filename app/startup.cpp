@@ -61,10 +61,14 @@ bool Startup::Main() {
 
     LoadPreferences(m_services.settings, m_prefs);
     // Refused or given up: the program never starts without the password once one is set.
-    if (m_prefs.passwordAtStart() && StartPasswordCheck(m_prefs, m_services) != PasswordResult::Ok) {
+    QString given;
+    if (m_prefs.passwordAtStart() && StartPasswordCheck(m_prefs, m_services, &given) != PasswordResult::Ok) {
         m_services.exit.exit(0);
         return false;
     }
+    // A record from before hashes keeps the password itself: from now on only its hash is kept.
+    if (!given.isEmpty())
+        UpgradePasswordSlot(m_prefs, m_services, given);
 
     // A link in place of the log or the creditor list is refused before anything reads or writes through it.
     const QStringList linked = linkedDataFiles(files);

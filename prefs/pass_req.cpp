@@ -7,6 +7,7 @@
 #include "store/breach_log.h"
 #include "store/data_folder.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -69,12 +70,15 @@ void PassReq::Command2_Click() {
     const QString typed = Text1->text();
     const PasswordLock::Verdict verdict = m_lock.attempt(typed);
     if (verdict == PasswordLock::Verdict::Right) {
+        m_given = typed;
         answer(PasswordResult::Ok);
         return;
     }
     if (verdict == PasswordLock::Verdict::Refused)
         m_services.prompter.fail(QStringLiteral("Access Forbiden"), QStringLiteral("Access Error"));
-    LogSecurityBreach(ProgramFiles(m_services.programFolder), typed, m_services.clock.now());
+    const ProgramFiles files(m_services.programFolder);
+    const bool encrypted = QFileInfo::exists(files.creditorVault());
+    LogSecurityBreach(files, encrypted ? QStringLiteral("wrong password") : typed, m_services.clock.now());
     Text1->clear();
     if (verdict == PasswordLock::Verdict::Refused)
         answer(PasswordResult::WRNG);

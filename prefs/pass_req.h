@@ -11,8 +11,9 @@ class QPushButton;
 struct Services;
 
 // The password dialog. It is not modal: the caller shows it and waits for answered(). Every wrong password
-// is written to the security breach log; the third one in a showing refuses access. Closing the window by
-// any way but "Ok" answers "cancel", so that no caller waits for an answer that cannot come.
+// is written to the security breach log (what was typed, or only "wrong password" while the creditor list is
+// encrypted, since a near miss would give the key away); the third one in a showing refuses access. Closing the window
+// by any way but "Ok" answers "cancel", so that no caller waits for an answer that cannot come.
 class PassReq final : public QDialog {
     Q_OBJECT
 
@@ -27,6 +28,8 @@ public:
     // The answer, once given.
     std::optional<PasswordResult> Auth() const { return m_auth; }
     int FailedAttempts() const { return m_lock.FailedAttempts(); }
+    // The password as typed, once it was right: the caller opens the encrypted creditor list with it.
+    const QString& givenPassword() const { return m_given; }
 
 Q_SIGNALS:
     void answered(PasswordResult result);
@@ -46,4 +49,5 @@ private:
     Services& m_services;
     PasswordLock m_lock;
     std::optional<PasswordResult> m_auth;
+    QString m_given;
 };

@@ -1,5 +1,7 @@
 #include "prefs/password_lock.h"
 
+#include "store/password_hash.h"
+
 QString passwordResultText(PasswordResult result) {
     switch (result) {
     case PasswordResult::Ok:
@@ -12,11 +14,12 @@ QString passwordResultText(PasswordResult result) {
     return QStringLiteral("cancel");
 }
 
-PasswordLock::PasswordLock(QString expected)
-    : m_expected(std::move(expected)) {}
+PasswordLock::PasswordLock(QString stored)
+    : m_stored(std::move(stored)) {}
 
 PasswordLock::Verdict PasswordLock::attempt(const QString& typed) {
-    if (typed == m_expected)
+    const bool right = isPasswordHash(m_stored) ? verifyPassword(m_stored, typed) : typed == m_stored;
+    if (right)
         return Verdict::Right;
     const bool last = m_failedAttempts == Allowed;
     ++m_failedAttempts;

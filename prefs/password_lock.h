@@ -10,13 +10,15 @@ enum class PasswordResult {
 };
 QString passwordResultText(PasswordResult result);
 
-// The rule behind the password dialog's "Ok": the typed text must equal the stored password code by code,
-// case and spaces included, and the third wrong answer in one showing of the dialog refuses access.
+// The rule behind the password dialog's "Ok": the typed text must match the stored password, case and spaces
+// included, and the third wrong answer in one showing of the dialog refuses access. What is stored is the
+// password's hash, or, in a record from before hashes, the password itself, which must be equalled code by
+// code.
 class PasswordLock final {
 public:
     enum class Verdict { Right, Wrong, Refused };
 
-    explicit PasswordLock(QString expected);
+    explicit PasswordLock(QString stored);
 
     // Judges one attempt; a wrong one counts.
     Verdict attempt(const QString& typed);
@@ -26,6 +28,6 @@ public:
     static constexpr int Allowed = 3;
 
 private:
-    QString m_expected;
+    QString m_stored;
     int m_failedAttempts = 1;
 };

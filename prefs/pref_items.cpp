@@ -1,25 +1,14 @@
 #include "prefs/pref_items.h"
 
-const std::array<PrefItems::Key, PrefItems::ItemCount>& PrefItems::keyTable() {
-    static const std::array<Key, ItemCount> table = {{
-        {Jan1, u"Jan1=", Kind::Check},
-        {UsYr, u"UsYr=", Kind::Check},
-        {JanN, u"JanN=", Kind::Text},
-        {MnBK, u"MnBK=", Kind::Check},
-        {MBKF, u"MBKF=", Kind::Text},
-        {DBdl, u"DBdl=", Kind::Check},
-        {Shut, u"Shut=", Kind::Check},
-        {ShTm, u"ShTm=", Kind::Text},
-        {Dupl, u"Dupl=", Kind::Check},
-        {NPas, u"NPas=", Kind::Check},
-        {ontp, u"ontp=", Kind::Check},
-        {Nprf, u"Nprf=", Kind::Check},
-        {Pass, u"Pass=", Kind::Check},
-        {Aids, u"Aids=", Kind::Check},
-        {NoFo, u"NoFo=", Kind::Colour},
-        {SiFo, u"SiFo=", Kind::Colour},
-        {PssL, u"PssL=", Kind::Check},
-        {Password, u"1asdrtyuh=", Kind::Password},
+const std::array<PrefItems::Key, PrefItems::KeyCount>& PrefItems::keyTable() {
+    static const std::array<Key, KeyCount> table = {{
+        {Jan1, u"Jan1=", Kind::Check},  {UsYr, u"UsYr=", Kind::Check}, {JanN, u"JanN=", Kind::Text},
+        {MnBK, u"MnBK=", Kind::Check},  {MBKF, u"MBKF=", Kind::Text},  {DBdl, u"DBdl=", Kind::Check},
+        {Shut, u"Shut=", Kind::Check},  {ShTm, u"ShTm=", Kind::Text},  {Dupl, u"Dupl=", Kind::Check},
+        {NPas, u"NPas=", Kind::Check},  {ontp, u"ontp=", Kind::Check}, {Nprf, u"Nprf=", Kind::Check},
+        {Pass, u"Pass=", Kind::Check},  {Aids, u"Aids=", Kind::Check}, {NoFo, u"NoFo=", Kind::Colour},
+        {SiFo, u"SiFo=", Kind::Colour}, {PssL, u"PssL=", Kind::Check}, {Password, u"1asdrtyuh=", Kind::Password},
+        {ClrS, u"ClrS=", Kind::Text},
     }};
     return table;
 }
@@ -51,6 +40,7 @@ PrefItems PrefItems::designDefaults() {
     set(SiFo, u"49152");
     set(PssL, u"0");
     items.setPassword(QString());
+    items.setText(ClrS, QString::number(DefaultClipboardSeconds));
     return items;
 }
 
@@ -58,6 +48,11 @@ std::optional<int> PrefItems::number(Slot k) const {
     bool ok = false;
     const int value = slot[size_t(k)].trimmed().toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+int PrefItems::clipboardSeconds() const {
+    const std::optional<int> seconds = number(ClrS);
+    return seconds && *seconds >= 0 && *seconds <= 3600 ? *seconds : DefaultClipboardSeconds;
 }
 
 QString PrefItems::item(Slot k) const {

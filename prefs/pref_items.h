@@ -27,10 +27,15 @@ struct PrefItems {
         NoFo,     // colour where the focus is not
         SiFo,     // colour where the focus is
         PssL,     // password required at start
-        Password, // "tyuh=" + the password
+        Password, // "tyuh=" + the password: its hash, or in an older record the password itself
+        ClrS,     // seconds a copied user name or password stays on the clipboard
     };
-    static constexpr int Slots = 19;
+    static constexpr int Slots = 20;
+    // The items every record has, read by position. ClrS follows them only when it differs from its default,
+    // so that a record of someone who never changes it stays as it always was.
     static constexpr int ItemCount = 18;
+    static constexpr int KeyCount = 19;
+    static constexpr int DefaultClipboardSeconds = 20;
 
     // What a slot holds: a check state (0, 1 or 2 for grey), a text, a Windows RGB colour or the password.
     enum class Kind { Check, Text, Colour, Password };
@@ -40,7 +45,7 @@ struct PrefItems {
         Kind kind;
     };
     // The record's items in stored order.
-    static const std::array<Key, ItemCount>& keyTable();
+    static const std::array<Key, KeyCount>& keyTable();
     static const Key& keyOf(Slot slot) { return keyTable()[size_t(slot - 1)]; }
     // The item a key names: the password's ten-character key or a five-character one, matched exactly.
     static std::optional<Slot> slotOf(QStringView key);
@@ -78,6 +83,8 @@ struct PrefItems {
     int noFocusColor() const { return slot[NoFo].toInt(); }
     int focusColor() const { return slot[SiFo].toInt(); }
     bool passwordAtStart() const { return isOn(PssL); }
+    // 0 for never; the default when the record holds none or a number out of range.
+    int clipboardSeconds() const;
     // The stored password: slot 18 from its sixth character on.
     QString password() const { return slot[Password].mid(5); }
 

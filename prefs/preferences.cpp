@@ -30,6 +30,8 @@ const QStringList& keys() {
 std::optional<QString> buildRecord(const PrefItems& items) {
     QString record;
     for (const PrefItems::Key& entry : PrefItems::keyTable()) {
+        if (entry.slot == PrefItems::ClrS && items.clipboardSeconds() == PrefItems::DefaultClipboardSeconds)
+            continue;
         // A "|" or an end mark inside a value would shift every later item into the wrong slot: a
         // password holding one could never be typed right again.
         const QString item = items.item(entry.slot);
@@ -72,7 +74,7 @@ WriteResult storeRecord(SettingsStore& store, const QString& plainRecord) {
 
 QList<PrefItems::Slot> keyedItems(const QStringList& items, PrefItems& into,
                                   const std::function<void(PrefItems::Slot)>& applied) {
-    static const QString passwordKey = keys().constLast();
+    static const QString passwordKey = PrefItems::keyOf(PrefItems::Password).key.toString();
     QList<PrefItems::Slot> out;
     for (const QString& item : items) {
         if (item.startsWith(passwordKey)) {
@@ -114,4 +116,8 @@ void LoadPreferences(const SettingsStore& store, PrefItems& items) {
     const QStringList read = Preferences::readItems(store);
     for (qsizetype n = 0; n < read.size() && n < Preferences::ItemCount; ++n)
         items[int(n + 1)] = read.at(n).mid(5);
+    // The one item that may follow, by its key: a longer record from elsewhere fills nothing more.
+    const QString clipboardKey = PrefItems::keyOf(PrefItems::ClrS).key.toString();
+    if (read.size() > Preferences::ItemCount && read.at(Preferences::ItemCount).startsWith(clipboardKey))
+        items[PrefItems::ClrS] = read.at(Preferences::ItemCount).mid(clipboardKey.size());
 }

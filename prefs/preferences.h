@@ -11,8 +11,9 @@
 
 class SettingsStore;
 
-// The preferences record: 18 items "key=value" joined by "|", ended by a character of code 2, scrambled
-// as a whole and kept in the per-user setting "RegMask".
+// The preferences record: 18 items "key=value" joined by "|" (and the clipboard delay after them when it is
+// not the default), ended by a character of code 2, scrambled as a whole and kept in the per-user setting
+// "RegMask".
 namespace Preferences {
 
 inline constexpr char16_t EndMark = 2;
@@ -22,7 +23,7 @@ QString applicationName();
 QString section();
 QString settingKey();
 
-// The keys in record order; all are five characters but the last, the password's.
+// The keys in record order; all are five characters but the password's.
 const QStringList& keys();
 
 // The plain record of the items' values, slots 1 to 18 in stored order. No value when a value would break

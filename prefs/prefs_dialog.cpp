@@ -3,10 +3,13 @@
 #include "platform/program_exit.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
+#include "prefs/password_request.h"
 #include "prefs/preferences.h"
 #include "prefs/prefs_sections.h"
 #include "prefs/prefs_widgets.h"
+#include "store/password_hash.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,16 +29,18 @@ const QString NeverShowWarning =
 
 } // namespace
 
-Prefs::Prefs(Services& services, QWidget* mainWindow)
+Prefs::Prefs(Services& services, QWidget* mainWindow, CreditorListForm* creditorList)
     : QDialog(mainWindow)
     , m_services(services)
-    , m_mainWindow(mainWindow) {
+    , m_mainWindow(mainWindow)
+    , m_creditorList(creditorList) {
     setObjectName(QStringLiteral("Prefs"));
     setWindowTitle(QStringLiteral("Preferences - Quorvane"));
     storage = new StorageSection(services, this);
     backup = new BackupSection(services, this);
     options = new OptionsSection(services, this);
     password = new PasswordSection(services, this);
+    security = new SecuritySection(services, *password, creditorList && creditorList->encrypted(), this);
     focusAids = new FocusAidsSection(services, this);
     Check9 = checkBox(QStringLiteral("Check9"), QStringLiteral("Never Show This Screen Again"), this);
     Command3 = button(QStringLiteral("Command3"), QStringLiteral("&Ok"), this);
@@ -49,6 +54,9 @@ Prefs::Prefs(Services& services, QWidget* mainWindow)
 
     buildLayout();
     FillPreferencesDialog(Preferences::readItems(m_services.settings));
+    // Only now that the stored password is known can the Security section tell what it allows.
+    security->followPassword();
+    connect(password, &PasswordSection::passwordStateChanged, security, &SecuritySection::followPassword);
 }
 
 Prefs::~Prefs() {
@@ -57,7 +65,7 @@ Prefs::~Prefs() {
 }
 
 QList<PrefsSection*> Prefs::sections() const {
-    return {storage, backup, options, password, focusAids};
+    return {storage, backup, options, password, security, focusAids};
 }
 
 void Prefs::buildLayout() {
@@ -89,6 +97,7 @@ void Prefs::buildLayout() {
     columns->addWidget(backup, 1, 0);
     columns->addWidget(options, 0, 1, 2, 1);
     columns->addWidget(password, 2, 0, 1, 2);
+    columns->addWidget(security, 3, 0, 1, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
@@ -114,8 +123,11 @@ void Prefs::buildLayout() {
                                    password->Check10,
                                    password->Text3,
                                    password->Check11,
+                                   password->Text4,
                                    password->Command6,
                                    password->Command7,
+                                   security->EncryptList,
+                                   security->ClipboardSeconds,
                                    focusAids->Check12,
                                    focusAids->Command5[0],
                                    focusAids->Command5[1],
@@ -174,16 +186,66 @@ void Prefs::Check9_Click() {
         {NeverShowWarning, QStringLiteral("Warning!!!"), Prompt::Buttons::Ok, Prompt::Icon::Exclamation});
 }
 
+std::optional<QString> Prefs::askCurrentPassword() {
+    QString given;
+    const std::optional<PasswordResult> answer = RequestPassword(m_services, password->storedPassword(), this, &given);
+    if (answer != PasswordResult::Ok)
+        return std::nullopt;
+    return given;
+}
+
 void Prefs::Command3_Click() {
-    if (!storage->confirmStorageName())
+    if (!storage->confirmStorageName() || !password->confirmNewPassword())
         return;
     PrefItems values = this->values();
+    const bool encryptedNow = m_creditorList && m_creditorList->encrypted();
+    const bool encryptWanted = m_creditorList && security->EncryptList->isChecked();
+    const QString newPassword = password->newPassword();
+    const QString storedBefore = password->storedPassword();
+
+    // Replacing or removing the password, or changing the list's form, takes the password the user has now.
+    QString current;
+    if (!storedBefore.isEmpty() && (password->changesPassword() || encryptedNow != encryptWanted)) {
+        const std::optional<QString> given = askCurrentPassword();
+        if (!given)
+            return;
+        current = *given;
+    }
+    // Turned off, the list is written plainly again with the key it has now, before the password changes.
+    if (encryptedNow && !encryptWanted && !m_creditorList->decrypt(current))
+        return;
+    if (!newPassword.isEmpty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QString hash = hashPassword(newPassword);
+        QApplication::restoreOverrideCursor();
+        if (hash.isEmpty()) {
+            m_services.prompter.fail(QStringLiteral("Failed to Save Preferences"),
+                                     QStringLiteral("Settings Access Error"));
+            return;
+        }
+        values.setPassword(hash);
+    }
+
     const WriteResult stored = SavePreferences(m_services.settings, values);
     options->Text1->setText(values.shutDownMinutes());
     // Not stored: the dialog stays open, so that nothing the user set is lost.
     if (!stored) {
         m_services.prompter.fail(QStringLiteral("Failed to Save Preferences"), QStringLiteral("Settings Access Error"));
         return;
+    }
+    password->showItem(PrefItems::Password, values);
+    password->Text3->clear();
+    password->Text4->clear();
+
+    // The list follows the password now stored. Should it fail, the list keeps the form and key it had, and
+    // the stored password must still open it.
+    const QString key = newPassword.isEmpty() ? current : newPassword;
+    if (!encryptedNow && encryptWanted) {
+        m_creditorList->encrypt(key);
+    } else if (encryptedNow && encryptWanted && !newPassword.isEmpty() && !m_creditorList->changeKey(newPassword)) {
+        PrefItems before = values;
+        before.setPassword(storedBefore);
+        SavePreferences(m_services.settings, before);
     }
     Q_EMIT saved();
     accept();

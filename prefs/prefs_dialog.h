@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QDialog>
 #include <QPointer>
 
@@ -9,10 +10,23 @@ class OptionsSection;
 class PasswordSection;
 class PrefsSection;
 class QCheckBox;
+class SecuritySection;
 class QPushButton;
 class StorageSection;
 struct PrefItems;
 struct Services;
+
+// The form of the creditor list, which the Security section changes; the main window, which keeps the list,
+// does it. Each call tells the user what went wrong and returns false when the list stayed as it was.
+class CreditorListForm {
+public:
+    virtual ~CreditorListForm() = default;
+    virtual bool encrypted() const = 0;
+    virtual bool encrypt(const QString& password) = 0;
+    virtual bool decrypt(const QString& password) = 0;
+    // While encrypted: the list gets a key made from the new password.
+    virtual bool changeKey(const QString& newPassword) = 0;
+};
 
 // The preferences dialog: it assembles its sections, shows the stored record when it is created and, on
 // OK, stores what it shows and signals saved() so that the main window applies it. While it is shown the
@@ -21,13 +35,14 @@ class Prefs final : public QDialog {
     Q_OBJECT
 
 public:
-    Prefs(Services& services, QWidget* mainWindow = nullptr);
+    explicit Prefs(Services& services, QWidget* mainWindow = nullptr, CreditorListForm* creditorList = nullptr);
     ~Prefs() override;
 
     StorageSection* storage = nullptr;
     BackupSection* backup = nullptr;
     OptionsSection* options = nullptr;
     PasswordSection* password = nullptr;
+    SecuritySection* security = nullptr;
     FocusAidsSection* focusAids = nullptr;
 
     QCheckBox* Check9 = nullptr;     // "Never Show This Screen Again"
@@ -55,8 +70,12 @@ private:
 
     void Command3_Click();
     void Check9_Click();
+    // The password typed to confirm a change: asked once per save, none when refused or given up.
+    std::optional<QString> askCurrentPassword();
+    bool changeListForm(const QString& password);
 
     Services& m_services;
     QPointer<QWidget> m_mainWindow;
+    CreditorListForm* m_creditorList = nullptr;
     bool m_hidMainWindow = false;
 };

@@ -255,11 +255,19 @@ PasswordSection::PasswordSection(Services& services, QWidget* parent)
     Check10 = checkBox(QStringLiteral("Check10"), QStringLiteral("Preferences Requires Password"), this);
     Text3 = new QLineEdit(this);
     Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->setAccessibleName(QStringLiteral("Password"));
+    Text3->setAccessibleName(QStringLiteral("New password"));
     auto* asterisks = new AsteriskStyle;
     asterisks->setParent(Text3);
     Text3->setStyle(asterisks);
+    Text4 = new QLineEdit(this);
+    Text4->setObjectName(QStringLiteral("Text4"));
+    Text4->setAccessibleName(QStringLiteral("Confirm password"));
+    auto* confirmAsterisks = new AsteriskStyle;
+    confirmAsterisks->setParent(Text4);
+    Text4->setStyle(confirmAsterisks);
     Check11 = checkBox(QStringLiteral("Check11"), QStringLiteral("mask"), this);
+    Label5 = new QLabel(this);
+    Label5->setObjectName(QStringLiteral("Label5"));
     Label4 = new QLabel(QStringLiteral("Security breach log"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Command6 = button(QStringLiteral("Command6"), QStringLiteral("Delete"), this);
@@ -269,14 +277,18 @@ PasswordSection::PasswordSection(Services& services, QWidget* parent)
     Command7->setToolTip(QStringLiteral("Show the security breach log"));
     Command7->setAccessibleName(Command7->toolTip());
     new TextGuard(Text3, services.prompter, PrefsRules::storableText, PrefsRules::withoutPasswordSeparators);
+    new TextGuard(Text4, services.prompter, PrefsRules::storableText, PrefsRules::withoutPasswordSeparators);
 
     grid = new QGridLayout;
     grid->addWidget(Check13, 0, 0, 1, 3);
     grid->addWidget(Check10, 1, 0, 1, 3);
-    boxCaption = caption(QStringLiteral("Pass&word:"), Text3, this);
+    boxCaption = caption(QStringLiteral("New pass&word:"), Text3, this);
     grid->addWidget(boxCaption, 2, 0);
     grid->addWidget(Text3, 2, 1);
     grid->addWidget(Check11, 2, 2);
+    grid->addWidget(caption(QStringLiteral("Confi&rm:"), Text4, this), 3, 0);
+    grid->addWidget(Text4, 3, 1);
+    grid->addWidget(Label5, 4, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::VLine);
@@ -303,10 +315,15 @@ PasswordSection::PasswordSection(Services& services, QWidget* parent)
     connect(Check13, &QCheckBox::stateChanged, this, &PasswordSection::Check13_Click);
     connect(Command6, &QPushButton::clicked, this, &PasswordSection::Command6_Click);
     connect(Command7, &QPushButton::clicked, this, &PasswordSection::Command7_Click);
+    for (QCheckBox* box : {Check10, Check13})
+        connect(box, &QCheckBox::stateChanged, this, &PasswordSection::passwordStateChanged);
+    connect(Text3, &QLineEdit::textChanged, this, &PasswordSection::passwordStateChanged);
     Check11->setChecked(true);
     Check10_Click();
     Check11_Click();
     Check13_Click();
+    m_dropped = false;
+    showPasswordState();
 }
 
 void PasswordSection::showItem(PrefItems::Slot slot, const PrefItems& items) {
@@ -315,41 +332,92 @@ void PasswordSection::showItem(PrefItems::Slot slot, const PrefItems& items) {
     } else if (slot == PrefItems::PssL) {
         setState(Check13, numberOr(items, slot, 0));
     } else if (slot == PrefItems::Password) {
-        Text3->setText(items.password());
-        Check11->setChecked(true);
+        m_stored = items.password();
+        m_dropped = false;
+        showPasswordState();
+        Q_EMIT passwordStateChanged();
     }
 }
 
 void PasswordSection::storeItems(PrefItems& items) const {
     items.setState(PrefItems::Pass, stateOf(Check10));
     items.setState(PrefItems::PssL, stateOf(Check13));
-    items.setPassword(Text3->text());
+    items.setPassword(m_dropped ? QString() : m_stored);
+}
+
+bool PasswordSection::wantsPassword() const {
+    return Check10->checkState() == Qt::Checked || Check13->checkState() == Qt::Checked;
+}
+
+bool PasswordSection::hasPassword() const {
+    return wantsPassword() && ((!m_dropped && !m_stored.isEmpty()) || !Text3->text().isEmpty());
+}
+
+QString PasswordSection::newPassword() const {
+    return wantsPassword() ? Text3->text() : QString();
+}
+
+bool PasswordSection::changesPassword() const {
+    return !newPassword().isEmpty() || (m_dropped && !m_stored.isEmpty());
+}
+
+bool PasswordSection::confirmNewPassword() {
+    if (!wantsPassword() || Text3->text() == Text4->text())
+        return true;
+    m_services.prompter.ask({QStringLiteral("The new password and its confirmation are not the same. Type the "
+                                            "new password again in both boxes."),
+                             QStringLiteral("Password"), Prompt::Buttons::Ok, Prompt::Icon::Exclamation});
+    Text4->clear();
+    Text3->setFocus();
+    Text3->selectAll();
+    return false;
+}
+
+void PasswordSection::showPasswordState() {
+    if (m_stored.isEmpty())
+        Label5->setText(QStringLiteral("No password is set."));
+    else if (m_dropped)
+        Label5->setText(QStringLiteral("The password is removed when you click Ok."));
+    else
+        Label5->setText(QStringLiteral("A password is set. Type a new one to change it."));
 }
 
 void PasswordSection::Check10_Click() {
     if (Check10->checkState() == Qt::Checked) {
         Check11->setEnabled(true);
         Text3->setEnabled(true);
+        Text4->setEnabled(true);
     } else if (Check13->checkState() != Qt::Checked) {
         Text3->clear();
+        Text4->clear();
         Text3->setEnabled(false);
+        Text4->setEnabled(false);
         Check11->setEnabled(false);
+        m_dropped = true;
+        showPasswordState();
     }
 }
 
 void PasswordSection::Check11_Click() {
-    Text3->setEchoMode(Check11->checkState() == Qt::Checked ? QLineEdit::Password : QLineEdit::Normal);
+    const QLineEdit::EchoMode mode = Check11->checkState() == Qt::Checked ? QLineEdit::Password : QLineEdit::Normal;
+    Text3->setEchoMode(mode);
+    Text4->setEchoMode(mode);
 }
 
 void PasswordSection::Check13_Click() {
     if (Check13->checkState() == Qt::Checked) {
         Check11->setEnabled(true);
         Text3->setEnabled(true);
+        Text4->setEnabled(true);
         // The start password is the preferences' password too.
         Check10->setChecked(true);
     } else if (Check10->checkState() != Qt::Checked) {
         Text3->setEnabled(false);
+        Text4->setEnabled(false);
         Text3->clear();
+        Text4->clear();
+        m_dropped = true;
+        showPasswordState();
     }
 }
 
@@ -366,6 +434,47 @@ void PasswordSection::Command7_Click() {
         m_services.shell.open(QUrl::fromLocalFile(files.breachLog()));
     else
         m_services.prompter.inform(QStringLiteral("Failed to open"));
+}
+
+SecuritySection::SecuritySection(Services& services, const PasswordSection& password, bool listEncrypted,
+                                 QWidget* parent)
+    : QGroupBox(QStringLiteral("Security"), parent)
+    , m_password(password) {
+    Q_UNUSED(services);
+    EncryptList = checkBox(QStringLiteral("EncryptList"), QStringLiteral("Encrypt Creditor List"), this);
+    EncryptList->setToolTip(QStringLiteral("Keep the creditor list encrypted with the start password"));
+    EncryptList->setChecked(listEncrypted);
+    ClipboardSeconds = new QSpinBox(this);
+    ClipboardSeconds->setObjectName(QStringLiteral("ClipboardSeconds"));
+    ClipboardSeconds->setRange(0, 3600);
+    ClipboardSeconds->setSuffix(QStringLiteral(" s"));
+    ClipboardSeconds->setSpecialValueText(QStringLiteral("Never"));
+    ClipboardSeconds->setValue(PrefItems::DefaultClipboardSeconds);
+    ClipboardSeconds->setAccessibleName(QStringLiteral("Clear copied passwords after seconds"));
+    clipboardCaption = caption(QStringLiteral("Clear copied &passwords after:"), ClipboardSeconds, this);
+
+    auto* row = new QHBoxLayout(this);
+    row->addWidget(EncryptList);
+    row->addStretch(1);
+    row->addWidget(clipboardCaption);
+    row->addWidget(ClipboardSeconds);
+}
+
+void SecuritySection::showItem(PrefItems::Slot slot, const PrefItems& items) {
+    if (slot == PrefItems::ClrS)
+        ClipboardSeconds->setValue(items.clipboardSeconds());
+}
+
+void SecuritySection::storeItems(PrefItems& items) const {
+    items.setText(PrefItems::ClrS, QString::number(ClipboardSeconds->value()));
+}
+
+void SecuritySection::followPassword() {
+    const bool possible = m_password.Check13->checkState() == Qt::Checked && m_password.hasPassword();
+    // Already encrypted, the box stays enabled so that the user can turn it off.
+    EncryptList->setEnabled(possible || EncryptList->isChecked());
+    if (!possible)
+        EncryptList->setChecked(false);
 }
 
 FocusAidsSection::FocusAidsSection(Services& services, QWidget* parent)

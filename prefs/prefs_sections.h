@@ -6,6 +6,7 @@
 #include <array>
 #include <QFrame>
 #include <QGroupBox>
+#include <QSpinBox>
 
 class PathLabel;
 class QCheckBox;
@@ -104,7 +105,8 @@ private:
     FocusChanges m_focusChanges;
 };
 
-// Password: at start and for the preferences, and the security breach log.
+// Password: at start and for the preferences, and the security breach log. The stored password is never
+// shown: a new one is typed twice, and the dialog asks for the old one before it is replaced or removed.
 class PasswordSection final : public QGroupBox, public PrefsSection {
     Q_OBJECT
 
@@ -113,8 +115,10 @@ public:
 
     QCheckBox* Check13 = nullptr;    // "Password Required to Start Quorvane"
     QCheckBox* Check10 = nullptr;    // "Preferences Requires Password"
-    QLineEdit* Text3 = nullptr;      // the password
+    QLineEdit* Text3 = nullptr;      // a new password
+    QLineEdit* Text4 = nullptr;      // the new password again
     QCheckBox* Check11 = nullptr;    // "mask"
+    QLabel* Label5 = nullptr;        // whether a password is set
     QLabel* Label4 = nullptr;        // "Security breach log"
     QPushButton* Command6 = nullptr; // "Delete"
     QPushButton* Command7 = nullptr; // "Show"
@@ -122,7 +126,22 @@ public:
     QLabel* boxCaption = nullptr;
 
     void showItem(PrefItems::Slot slot, const PrefItems& items) override;
+    // The stored password stays, or goes when neither check is ticked; a new one is the dialog's to commit.
     void storeItems(PrefItems& items) const override;
+
+    // Whether a password is stored, or one is typed to be stored.
+    bool hasPassword() const;
+    // The password as it will be once the dialog is saved: a new one when one is typed, otherwise empty.
+    QString newPassword() const;
+    // Whether saving replaces or removes the stored password.
+    bool changesPassword() const;
+    // The record's password slot as stored (a hash, or the password itself in an older record).
+    const QString& storedPassword() const { return m_stored; }
+    // Before a save: the two new boxes must agree. False, with the user told, when they do not.
+    bool confirmNewPassword();
+
+Q_SIGNALS:
+    void passwordStateChanged();
 
 private:
     void Check10_Click();
@@ -130,8 +149,34 @@ private:
     void Check13_Click();
     void Command6_Click();
     void Command7_Click();
+    void showPasswordState();
+    bool wantsPassword() const;
 
     Services& m_services;
+    QString m_stored;
+    // Both checks were taken off: the stored password goes with the next save.
+    bool m_dropped = false;
+};
+
+// Security: the creditor list encrypted with the start password, and how long a copied secret stays on the
+// clipboard.
+class SecuritySection final : public QGroupBox, public PrefsSection {
+    Q_OBJECT
+
+public:
+    SecuritySection(Services& services, const PasswordSection& password, bool listEncrypted, QWidget* parent = nullptr);
+
+    QCheckBox* EncryptList = nullptr;     // "Encrypt Creditor List"
+    QSpinBox* ClipboardSeconds = nullptr; // seconds, 0 for never
+    QLabel* clipboardCaption = nullptr;
+
+    void showItem(PrefItems::Slot slot, const PrefItems& items) override;
+    void storeItems(PrefItems& items) const override;
+    // Encryption may be turned on while the start password is required and a password is set or typed.
+    void followPassword();
+
+private:
+    const PasswordSection& m_password;
 };
 
 // Focus aids: on a grey band of their own, the colour buttons showing their colours.

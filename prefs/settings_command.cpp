@@ -30,10 +30,14 @@ Prefs* mnuprefs_Click(Services& services, const PrefItems& items, QWidget* mainW
 
     if (access == PrefsRules::SettingsAccess::AskPassword) {
         const QPointer<QWidget> owner = mainWindow;
-        const std::optional<PasswordResult> answer = RequestPassword(services, items.password(), mainWindow);
+        QString given;
+        const std::optional<PasswordResult> answer = RequestPassword(services, items.password(), mainWindow, &given);
         // The main window may have gone while the prompt waited: nothing to open the dialog over then.
         if (answer != PasswordResult::Ok || (mainWindow && !owner))
             return nullptr;
+        // A record from before hashes keeps the password itself: from now on only its hash is kept.
+        PrefItems upgraded = items;
+        UpgradePasswordSlot(upgraded, services, given);
     }
 
     auto* dialog = new Prefs(services, mainWindow);

@@ -5,6 +5,7 @@
 #include "prefs/prefs_sections.h"
 #include "prefs/prefs_widgets.h"
 #include "store/breach_log.h"
+#include "store/password_hash.h"
 #include "store/data_folder.h"
 
 #include "scripted.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {
@@ -46,10 +48,9 @@ PrefItems unusualValues() {
 }
 
 QStringList recordOf(const PrefItems& values) {
-    QStringList items;
-    for (const PrefItems::Key& entry : PrefItems::keyTable())
-        items.append(values.item(entry.slot));
-    return items;
+    QString record = Preferences::buildRecord(values).value_or(QString());
+    record.chop(1); // the end mark
+    return record.split(u'|');
 }
 
 // The colour a button shows, away from its caption.
@@ -208,11 +209,17 @@ void TestPrefsDialog::designDefaultsWithNoRecord() {
     for (const char* name : {"Check1",   "Check2",   "Check3",      "Check4",      "Check5",   "Check6",   "Check7",
                              "Check8",   "Check9",   "Check10",     "Check11",     "Check12",  "Check13",  "Text1",
                              "Text2",    "Text3",    "Label1",      "Label2",      "Label4",   "Command1", "Command2",
-                             "Command3", "Command4", "Command5(0)", "Command5(1)", "Command6", "Command7"})
+                             "Command3", "Command4", "Command5(0)", "Command5(1)", "Command6", "Command7",
+                             "Text4",    "Label5",   "EncryptList", "ClipboardSeconds"})
         QVERIFY2(d.findChild<QWidget*>(QString::fromLatin1(name)), name);
     QCOMPARE(d.options->Text1->accessibleName(), QStringLiteral("Auto Shut Down minutes"));
     QCOMPARE(d.storage->Text2->accessibleName(), QStringLiteral("File name"));
-    QCOMPARE(d.password->Text3->accessibleName(), QStringLiteral("Password"));
+    QCOMPARE(d.password->Text3->accessibleName(), QStringLiteral("New password"));
+    QCOMPARE(d.password->Text4->accessibleName(), QStringLiteral("Confirm password"));
+    QCOMPARE(d.password->Label5->text(), QStringLiteral("No password is set."));
+    // Encryption needs the start password.
+    QVERIFY(!d.security->EncryptList->isEnabled());
+    QCOMPARE(d.security->ClipboardSeconds->value(), 20);
     QVERIFY(d.Command3->isDefault());
     QCOMPARE(d.Command3->text(), QStringLiteral("&Ok"));
     QCOMPARE(d.Command4->text(), QStringLiteral("&Cancel"));
@@ -246,8 +253,10 @@ void TestPrefsDialog::keyboardOrder() {
                                       d.password->Check10,
                                       d.password->Text3,
                                       d.password->Check11,
+                                      d.password->Text4,
                                       d.password->Command6,
                                       d.password->Command7,
+                                      d.security->ClipboardSeconds,
                                       d.focusAids->Check12,
                                       d.focusAids->Command5[0],
                                       d.focusAids->Command5[1],
@@ -332,12 +341,12 @@ void TestPrefsDialog::fillGoesByKeyInRecordOrder() {
     QCOMPARE(d.storage->Text2->isEnabled(), storageNameEnabled);
     QCOMPARE(d.storage->Command2->isEnabled(), storageNameEnabled);
     QCOMPARE(d.options->Check4->isChecked(), shutDown);
-    QCOMPARE(d.password->Text3->text(), password);
+    // The stored password is kept, or dropped with both checks, and never shown.
+    QCOMPARE(d.values().password(), password);
+    QVERIFY(d.password->Text3->text().isEmpty());
     QCOMPARE(d.password->Text3->isEnabled(), passwordEnabled);
     QCOMPARE(d.focusAids->Command5[0]->isEnabled(), colourButtonsEnabled);
     QCOMPARE(d.focusAids->Command5[1]->isEnabled(), colourButtonsEnabled);
-    if (!password.isEmpty())
-        QVERIFY(d.password->Check11->isChecked());
 }
 
 void TestPrefsDialog::defaultBackupPath_data() {
@@ -556,8 +565,12 @@ void TestPrefsDialog::passwordBoxKeepsOutSeparators() {
     QCOMPARE(d.password->Text3->text(), kept);
     QCOMPARE(m_program->prompter.texts(), messages);
 
+    // Confirmed, what is kept is the password's hash, never the password.
+    typeText(d.password->Text4, kept);
     QTest::mouseClick(d.Command3, Qt::LeftButton);
-    QCOMPARE(stored().value(17), QStringLiteral("1asdrtyuh=") + kept);
+    const QString item = stored().value(17);
+    QVERIFY(item.startsWith(QStringLiteral("1asdrtyuh=$argon2id$")));
+    QVERIFY(verifyPassword(item.mid(10), kept));
 }
 
 void TestPrefsDialog::neverShowAgainWarnsOnEveryClick() {

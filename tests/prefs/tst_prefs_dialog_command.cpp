@@ -33,31 +33,6 @@ template <typename Window> QList<Window*> shown(const QString& name) {
     return found;
 }
 
-// Answers the password prompt once the waiting command has shown it; a prompt left without an answer is
-// closed, so that a failing test ends instead of waiting.
-void whenAsked(const QStringList& typed) {
-    QTimer::singleShot(0, [typed] {
-        const QList<PassReq*> prompts = shown<PassReq>(QStringLiteral("PassReq"));
-        if (prompts.size() != 1) {
-            QTest::qFail("no password prompt to answer", __FILE__, __LINE__);
-            return;
-        }
-        PassReq* prompt = prompts.constFirst();
-        for (const QString& text : typed) {
-            if (text == u"<cancel>") {
-                QTest::mouseClick(prompt->Command1, Qt::LeftButton);
-                continue;
-            }
-            QTest::keyClicks(prompt->Text1, text);
-            QTest::keyClick(prompt->Text1, Qt::Key_Return);
-        }
-        if (prompt->isVisible() && !prompt->Auth()) {
-            QTest::qFail("the password prompt was left waiting", __FILE__, __LINE__);
-            prompt->close();
-        }
-    });
-}
-
 QByteArray entry(const QByteArray& typed) {
     return "[ 01-02-2026 ]   [ 10:55:00 ]     > " + typed + " < \r\n\r\n";
 }
@@ -162,6 +137,8 @@ void TestPrefsDialogCommand::passwordBeforeTheDialog() {
     PrefItems values = PrefItems::designDefaults();
     values.setState(PrefItems::Pass, pass);
     values.setPassword(password);
+    // No yearly storage while the password is checked: this is about the password alone.
+    values.setState(PrefItems::Jan1, 0);
     storePreferences(values);
     for (qsizetype i = 0; i < messages.size(); ++i)
         m_program->prompter.expect(Prompt::Answer::Ok);
