@@ -40,6 +40,12 @@ void MainMenus::buildMenuBar(QMainWindow& window) {
     Addmnu->setObjectName(QStringLiteral("Addmnu"));
     mnuCreditorAdd =
         named(Addmnu->addAction(QStringLiteral("&Creditor"), this, [c] { run(c.addCreditor); }), "mnuCreditorAdd");
+    mnuCreditorChange =
+        named(Addmnu->addAction(QStringLiteral("C&hange Creditor..."), this, [c] { run(c.changeCreditor); }),
+              "mnuCreditorChange");
+    mnuCreditorRemove =
+        named(Addmnu->addAction(QStringLiteral("Remo&ve Creditor"), this, [c] { run(c.removeCreditor); }),
+              "mnuCreditorRemove");
     mnuRecordAdd = named(Addmnu->addAction(QStringLiteral("&Record"), this, [c] { run(c.addRecord); }), "mnuRecordAdd");
 
     saveCleanmnu = bar->addMenu(QStringLiteral("&Store"));
@@ -110,6 +116,8 @@ void MainMenus::buildToolbar(QWidget& strip) {
     Toolbar1->setStyleSheet(QStringLiteral("QToolBar { border: none; background: transparent; spacing: 1px; }"));
     addButton(QStringLiteral("Add"), QStringLiteral("add"), int(P::Add),
               {{QStringLiteral("&Creditor"), QStringLiteral("creditor")},
+               {QStringLiteral("C&hange Creditor..."), QStringLiteral("changeCreditor")},
+               {QStringLiteral("Remo&ve Creditor"), QStringLiteral("removeCreditor")},
                {QStringLiteral("&Record"), QStringLiteral("record")}});
     addButton(QStringLiteral("Store"), QStringLiteral("store"), int(P::Store),
               {{QStringLiteral("&Backup"), QStringLiteral("backup")},
@@ -153,10 +161,16 @@ void MainMenus::buttonClicked(const QString& key) {
 void MainMenus::itemChosen(const QString& key) {
     const Commands& c = m_commands;
     const QHash<QString, std::function<void()>> commands = {
-        {QStringLiteral("creditor"), c.addCreditor}, {QStringLiteral("record"), c.addRecord},
-        {QStringLiteral("backup"), c.backup},        {QStringLiteral("recover"), c.recover},
-        {QStringLiteral("ontop"), c.onTop},          {QStringLiteral("expand"), c.expand},
-        {QStringLiteral("shrink"), c.shrink},        {QStringLiteral("help"), c.help},
+        {QStringLiteral("creditor"), c.addCreditor},
+        {QStringLiteral("record"), c.addRecord},
+        {QStringLiteral("changeCreditor"), c.changeCreditor},
+        {QStringLiteral("removeCreditor"), c.removeCreditor},
+        {QStringLiteral("backup"), c.backup},
+        {QStringLiteral("recover"), c.recover},
+        {QStringLiteral("ontop"), c.onTop},
+        {QStringLiteral("expand"), c.expand},
+        {QStringLiteral("shrink"), c.shrink},
+        {QStringLiteral("help"), c.help},
         {QStringLiteral("about"), c.about},
     };
     run(commands.value(key));

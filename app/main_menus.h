@@ -18,7 +18,7 @@ class MainMenus final : public QObject {
 
 public:
     struct Commands {
-        std::function<void()> addCreditor, addRecord, backup, recover, remove, settings;
+        std::function<void()> addCreditor, changeCreditor, removeCreditor, addRecord, backup, recover, remove, settings;
         std::function<void()> onTop, expand, shrink, reports, help, about, exit;
     };
 
@@ -43,6 +43,8 @@ public:
     QMenu* mnuWindow = nullptr;
     QMenu* Helpmnu = nullptr;
     QAction* mnuCreditorAdd = nullptr;
+    QAction* mnuCreditorChange = nullptr;
+    QAction* mnuCreditorRemove = nullptr;
     QAction* mnuRecordAdd = nullptr;
     QAction* Savemnu = nullptr;
     QAction* Rcovermnu = nullptr;

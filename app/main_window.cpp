@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/caption_label.h"
+#include "app/creditor_commands.h"
 #include "app/detail_captions.h"
 #include "app/entry_area.h"
 #include "app/grid_area.h"
@@ -24,6 +25,7 @@
 #include "prefs/settings_command.h"
 #include "reports/reports_window.h"
 #include "store/creditor_list.h"
+#include "store/creditor_store.h"
 #include "store/date_text.h"
 #include "store/log_file.h"
 #include "store/storage_rules.h"
@@ -61,7 +63,8 @@ QFrame* focusPanel(const QString& name, const QRect& geometry, QWidget* parent) 
 MainWindow::MainWindow(Services& services, QWidget* parent)
     : QMainWindow(parent)
     , m_services(services)
-    , m_files(services.programFolder) {
+    , m_files(services.programFolder)
+    , m_creditors(std::make_unique<LegacyCreditorStore>(m_files.creditorList())) {
     setObjectName(QStringLiteral("mainfrm"));
     setWindowTitle(QStringLiteral("Quorvane"));
     buildAreas();
@@ -73,6 +76,7 @@ MainWindow::~MainWindow() {
     // sends events: the controllers go first, so that none of them answers from a half-destroyed window.
     delete m_housekeeping;
     delete m_captions;
+    delete m_creditorCommands;
     delete m_gridArea;
     delete m_recordEntry;
     delete m_storage;
@@ -81,6 +85,8 @@ MainWindow::~MainWindow() {
 void MainWindow::buildMenus(QWidget& strip) {
     MainMenus::Commands commands;
     commands.addCreditor = [this] { AddCreditor(); };
+    commands.changeCreditor = [this] { m_creditorCommands->ChangeCreditor(); };
+    commands.removeCreditor = [this] { m_creditorCommands->RemoveCreditor(); };
     commands.addRecord = [this] { AddPaymentRecord(); };
     commands.remove = [this] { RemovePaymentRecord(); };
     commands.backup = [this] { m_storage->Savemnu_Click(); };
@@ -174,6 +180,8 @@ void MainWindow::buildAreas() {
     m_gridArea = new GridArea(*FlexGr, m_grid, m_prefs, m_files, m_services, this);
     connect(m_gridArea, &GridArea::gridFocusChanged, this, &MainWindow::ShowFocusAids);
     m_captions = new DetailCaptions(*m_entry, *m_details, m_prefs, m_services.shell, this);
+    m_creditorCommands = new CreditorCommands(
+        *m_entry, *m_details, List1, [this]() -> CreditorStore& { return *m_creditors; }, m_services, this);
 
     m_storage = new StorageCommands(m_grid, m_files, m_prefs, m_services, this);
     // While the grid shows a stored copy, the log is kept before the grid may replace it.
@@ -281,7 +289,7 @@ PaymentGrid::LoadResult MainWindow::LoadPaymentLog(QString& path) {
 }
 
 void MainWindow::LoadCreditorList() {
-    const QStringList entries = readCreditorFile(m_files.creditorList());
+    const QStringList entries = m_creditors->entries();
     for (const QString& entry : entries) {
         List1.append(entry);
         const QString name = creditorName(entry);
@@ -290,6 +298,11 @@ void MainWindow::LoadCreditorList() {
     }
     // The box lists the creditors; none is chosen until the user picks or types one.
     m_entry->Combo1->setCurrentIndex(-1);
+}
+
+void MainWindow::setCreditorStore(std::unique_ptr<CreditorStore> store) {
+    if (store)
+        m_creditors = std::move(store);
 }
 
 void MainWindow::AddCreditor() {
@@ -305,7 +318,7 @@ void MainWindow::AddCreditor() {
     if (combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
         return;
     const CreditorEntry entry{name, boxes[1]->text(), boxes[2]->text(), boxes[0]->text(), true};
-    if (!appendCreditorLine(m_files.creditorList(), entry.plain())) {
+    if (!m_creditors->append(entry.plain())) {
         tellWriteFailed(m_services.prompter, FailedWrite::CreditorList);
         return;
     }

@@ -5,6 +5,7 @@
 #include "store/payment_grid.h"
 
 #include <functional>
+#include <memory>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -13,6 +14,8 @@ struct Services;
 class EntryArea;
 class DetailsArea;
 class CaptionLabel;
+class CreditorCommands;
+class CreditorStore;
 class DetailCaptions;
 class GridArea;
 class Housekeeping;
@@ -57,6 +60,11 @@ public:
     // Shows the records of a log file; an empty path means the program's own log, and is set to it.
     PaymentGrid::LoadResult LoadPaymentLog(QString& path);
     void LoadCreditorList();
+    // Where the creditor list is kept: the scrambled file unless an opened vault is set here, before the load
+    // step reads the list.
+    void setCreditorStore(std::unique_ptr<CreditorStore> store);
+    CreditorStore& creditorStore() { return *m_creditors; }
+    CreditorCommands* creditorCommands() const { return m_creditorCommands; }
 
     PaymentGrid& grid() { return m_grid; }
     const PrefItems& prefItems() const { return m_prefs; }
@@ -103,6 +111,7 @@ private:
     PaymentGrid m_grid;
     PrefItems m_prefs;
     QStringList List1; // every creditor entry, plain, in file order
+    std::unique_ptr<CreditorStore> m_creditors;
     QString StartMinute;
     int FocusColor = 65280;
     int NoFocusColor = 255;
@@ -112,6 +121,7 @@ private:
     RecordEntry* m_recordEntry = nullptr;
     GridArea* m_gridArea = nullptr;
     DetailCaptions* m_captions = nullptr;
+    CreditorCommands* m_creditorCommands = nullptr;
     StorageCommands* m_storage = nullptr;
     Housekeeping* m_housekeeping = nullptr;
     QString m_titleNote; // which stored copy the grid shows, if any

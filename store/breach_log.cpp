@@ -32,14 +32,16 @@ QByteArray fileBytes(const QString& text) {
 
 } // namespace
 
-QByteArray securityBreachEntry(const QString& typed, const QDateTime& when) {
+QByteArray securityBreachEntry(const QString& typed, const QDateTime& when, BreachDetail detail) {
     const QDate date = when.date();
     const QTime time = when.time();
     const QString dateText = twoDigits(date.month()) + u'-' + twoDigits(date.day()) + u'-' +
                              QStringLiteral("%1").arg(date.year(), 4, 10, QChar(u'0'));
     const QString timeText = twoDigits(time.hour()) + u':' + twoDigits(time.minute()) + u':' + twoDigits(time.second());
-    return "[ " + dateText.toLatin1() + " ]   [ " + timeText.toLatin1() + " ]     > " + fileBytes(typed) +
-           " < \r\n\r\n";
+    const QByteArray stamp = "[ " + dateText.toLatin1() + " ]   [ " + timeText.toLatin1() + " ]     ";
+    if (detail == BreachDetail::WrongPassword)
+        return stamp + "wrong password\r\n\r\n";
+    return stamp + "> " + fileBytes(typed) + " < \r\n\r\n";
 }
 
 bool hideFile(const QString& path) {
@@ -51,13 +53,14 @@ bool hideFile(const QString& path) {
 #endif
 }
 
-WriteResult LogSecurityBreach(const ProgramFiles& files, const QString& typed, const QDateTime& when) {
+WriteResult LogSecurityBreach(const ProgramFiles& files, const QString& typed, const QDateTime& when,
+                              BreachDetail detail) {
     // At start-up the check runs before the data folder is made sure of; a missing folder must not cost
     // the record of an attempt.
     if (!EnsureDataFolder(files))
         return WriteError::NotWritable;
     const QString log = files.breachLog();
-    if (const WriteResult written = appendToFile(log, securityBreachEntry(typed, when)); !written)
+    if (const WriteResult written = appendToFile(log, securityBreachEntry(typed, when, detail)); !written)
         return written;
     hideFile(log);
     return WriteError::None;

@@ -44,6 +44,16 @@ QString creditorName(const QString& plainEntry) {
     return bar >= 1 ? plainEntry.left(bar) : QString();
 }
 
+qsizetype findCreditor(const QStringList& plainEntries, const QString& name) {
+    if (name.isEmpty())
+        return -1;
+    for (qsizetype i = plainEntries.size() - 1; i >= 0; --i) {
+        if (creditorName(plainEntries.at(i)) == name)
+            return i;
+    }
+    return -1;
+}
+
 QStringList readCreditorFile(const QString& path) {
     QStringList entries;
     // A pipe or a device in its place would never end, or never start; a link is never followed.

@@ -38,3 +38,6 @@ void EnsureCreditorFile(const ProgramFiles& files);
 
 // The name shown in the creditor box for a plain entry, or an empty text when it has none.
 QString creditorName(const QString& plainEntry);
+// The position of the entry whose name is exactly `name` (case and spaces count), or -1. Where a list holds
+// the name twice, the last: the one whose details the main window shows.
+qsizetype findCreditor(const QStringList& plainEntries, const QString& name);

@@ -106,7 +106,7 @@ void writePayload(PayloadWriter& w, const std::vector<SecretBytes>& fields, qsiz
     }
 }
 
-SecretBytes encodePayload(const CreditorBook& book) {
+SecretBytes encodeBook(const CreditorBook& book) {
     std::vector<SecretBytes> fields;
     fields.reserve(std::size_t(book.entries.size()) * 4);
     for (const QString& plain : book.entries) {
@@ -159,7 +159,7 @@ std::optional<QString> readField(PayloadReader& r) {
     return QString::fromUtf8(*bytes);
 }
 
-std::optional<CreditorBook> decodePayload(QByteArrayView payload) {
+std::optional<CreditorBook> decodeBook(QByteArrayView payload) {
     CreditorBook book;
     bool creditorsSeen = false;
     PayloadReader r(payload);
@@ -211,6 +211,14 @@ bool refusedName(const QFileInfo& info) {
 }
 
 } // namespace
+
+SecretBytes VaultPayload::encode(const CreditorBook& book) {
+    return encodeBook(book);
+}
+
+std::optional<CreditorBook> VaultPayload::decode(QByteArrayView payload) {
+    return decodeBook(payload);
+}
 
 QString vaultMessage(VaultStatus status, const QString& path) {
     const QString file = QDir::toNativeSeparators(path);
@@ -358,7 +366,7 @@ CreditorVault::Opened CreditorVault::open(const QString& path, const QString& pa
         result.status = VaultStatus::WrongPasswordOrDamaged;
         return result;
     }
-    std::optional<CreditorBook> book = decodePayload(payload.view().first(qsizetype(payloadSize)));
+    std::optional<CreditorBook> book = VaultPayload::decode(payload.view().first(qsizetype(payloadSize)));
     if (!book) {
         result.status = VaultStatus::NotOurFormat;
         return result;
@@ -376,7 +384,7 @@ WriteResult CreditorVault::save(const QString& path, const CreditorBook& book) c
         if (section.tag.size() != 4 || section.tag == QByteArrayView(CreditorsTag, 4))
             return WriteError::NotStorable;
     }
-    const SecretBytes payload = encodePayload(book);
+    const SecretBytes payload = VaultPayload::encode(book);
     if (payload.isNull())
         return WriteError::NotStorable;
     Header header;

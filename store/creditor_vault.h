@@ -64,6 +64,13 @@ struct CreditorBook {
     bool operator==(const CreditorBook&) const = default;
 };
 
+// The payload in and out of its bytes, in guarded memory; decode gives no value for bytes that are not a
+// whole payload (a length past the end, two creditor sections, none at all).
+namespace VaultPayload {
+SecretBytes encode(const CreditorBook& book);
+std::optional<CreditorBook> decode(QByteArrayView payload);
+} // namespace VaultPayload
+
 class CreditorVault final {
 public:
     struct Opened;

@@ -61,6 +61,9 @@ private Q_SLOTS:
     void moveToLegacyWritesTheOldBytesBack();
     void moveToLegacyRefusesWrongPassword();
     void oldListKeepsItsBytesThroughTheLegacyPath();
+    void payloadLayoutAsDocumented();
+    void brokenPayloadRefused_data();
+    void brokenPayloadRefused();
     void calibratedCostTakesAboutHalfASecond();
 
 private:
@@ -329,6 +332,56 @@ void TestCreditorVault::oldListKeepsItsBytesThroughTheLegacyPath() {
         QCOMPARE(readCreditorFile(legacyPath()), entries);
         QCOMPARE(readAll(fixture(name)), original);
     }
+}
+
+namespace {
+
+QByteArray u32(quint32 value) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<quint32>(value, bytes.data());
+    return bytes;
+}
+
+QByteArray field(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return u32(quint32(utf8.size())) + utf8;
+}
+
+QByteArray section(const char* tag, const QByteArray& body) {
+    return QByteArray(tag, 4) + u32(quint32(body.size())) + body;
+}
+
+} // namespace
+
+// The payload's bytes as the header file describes them: a later version reads what this one wrote.
+void TestCreditorVault::payloadLayoutAsDocumented() {
+    const CreditorBook book{{QStringLiteral("Visa|jane|\u20ac|https://v.example"), QStringLiteral("Gas| | |")},
+                            {{"BILL", "rules"}}};
+    const QByteArray expected =
+        section("CRED", u32(2) + field("Visa") + field("jane") + field(QStringLiteral("\u20ac")) +
+                            field("https://v.example") + field("Gas") + field(" ") + field(" ") + field("")) +
+        section("BILL", "rules");
+    QCOMPARE(VaultPayload::encode(book).view(), QByteArrayView(expected));
+    QCOMPARE(VaultPayload::decode(expected), book);
+}
+
+void TestCreditorVault::brokenPayloadRefused_data() {
+    QTest::addColumn<QByteArray>("payload");
+    const QByteArray one = u32(1) + field("a") + field("b") + field("c") + field("d");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("no creditors section") << section("BILL", "x");
+    QTest::newRow("two creditors sections") << section("CRED", one) + section("CRED", one);
+    QTest::newRow("section longer than the payload") << QByteArray("CRED") + u32(1000) + one;
+    QTest::newRow("a count of millions") << section("CRED", u32(4000000) + field("a"));
+    QTest::newRow("a field past its section")
+        << section("CRED", u32(1) + field("a") + field("b") + field("c") + u32(9));
+    QTest::newRow("bytes left in the section") << section("CRED", one + "x");
+    QTest::newRow("a tag cut short") << section("CRED", one) + "BI";
+}
+
+void TestCreditorVault::brokenPayloadRefused() {
+    QFETCH(QByteArray, payload);
+    QVERIFY(!VaultPayload::decode(payload));
 }
 
 // The cost this machine calibrates to makes opening take about half a second: long enough to slow a guesser

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "store/creditor_vault.h"
+#include "store/write_result.h"
+
+#include <QString>
+#include <QStringList>
+
+// Where the creditor list is kept: the scrambled legacy file or the encrypted vault. The main window adds,
+// changes and removes creditors through this, whichever form the list has.
+class CreditorStore {
+public:
+    virtual ~CreditorStore() = default;
+
+    // The plain entries ("name|user name|password|login address") as the list holds them now, in order.
+    virtual QStringList entries() const = 0;
+    // Adds one entry at the end.
+    virtual WriteResult append(const QString& plainEntry) = 0;
+    // Replaces the whole list; on failure the list on disk stays as it was.
+    virtual WriteResult rewrite(const QStringList& plainEntries) = 0;
+};
+
+// data/creditors.dat: one scrambled line per creditor. An added creditor is appended; a change or removal
+// writes the whole file anew.
+class LegacyCreditorStore final : public CreditorStore {
+public:
+    explicit LegacyCreditorStore(QString path);
+
+    QStringList entries() const override;
+    WriteResult append(const QString& plainEntry) override;
+    WriteResult rewrite(const QStringList& plainEntries) override;
+
+private:
+    QString m_path;
+};
+
+// data/creditors.qvx, opened: every change writes the whole vault with a fresh nonce. Sections other than
+// the creditors are written back as they came.
+class VaultCreditorStore final : public CreditorStore {
+public:
+    VaultCreditorStore(QString path, CreditorVault vault, CreditorBook book);
+
+    QStringList entries() const override { return m_book.entries; }
+    WriteResult append(const QString& plainEntry) override;
+    WriteResult rewrite(const QStringList& plainEntries) override;
+
+    const CreditorBook& book() const { return m_book; }
+    const CreditorVault& vault() const { return m_vault; }
+
+private:
+    QString m_path;
+    CreditorVault m_vault;
+    CreditorBook m_book;
+};
