@@ -20,7 +20,7 @@ void attachLoginBrowser(MainWindow& window, Services& services) {
             window.activateWindow();
         },
         &window);
-    launcher->setPasswordsHidden([&window] { return window.prefItems().isOn(PrefItems::NPas); });
+    launcher->setPasswordsHidden([&window] { return window.prefItems().neverShowPasswords(); });
     QObject::connect(details->Image1, &CaptionLabel::clicked, launcher, &BrowserLauncher::OpenLoginPage);
     QObject::connect(details->Label2, &CaptionLabel::clicked, launcher, &BrowserLauncher::OpenLoginPage);
     // The keyboard's ways to Go: Enter in the login address box, and Ctrl+G anywhere in the window (the
