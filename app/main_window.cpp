@@ -2,6 +2,7 @@
 
 #include "app/caption_label.h"
 #include "app/creditor_commands.h"
+#include "app/creditor_list_form.h"
 #include "app/detail_captions.h"
 #include "app/entry_area.h"
 #include "app/grid_area.h"
@@ -14,6 +15,7 @@
 #include "app/toolbar_icons.h"
 #include "app/unread_note.h"
 #include "app/write_failure.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/program_exit.h"
 #include "platform/prompter.h"
@@ -64,8 +66,11 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
     : QMainWindow(parent)
     , m_services(services)
     , m_files(services.programFolder)
-    , m_creditors(std::make_unique<LegacyCreditorStore>(m_files.creditorList())) {
+    , m_creditors(openCreditorStore(m_files, services.prompter, QString(), /*quiet=*/true)) {
     setObjectName(QStringLiteral("mainfrm"));
+    m_listForm = std::make_unique<CreditorListSwitch>(
+        m_files, m_services.prompter, [this]() -> CreditorStore& { return *m_creditors; },
+        [this](std::unique_ptr<CreditorStore> store) { setCreditorStore(std::move(store)); });
     setWindowTitle(QStringLiteral("Quorvane"));
     buildAreas();
 }
@@ -261,6 +266,9 @@ void MainWindow::setPanelColor(QFrame* panel, int rgb) {
 void MainWindow::ApplyWindowPreferences() {
     LoadPreferences(m_services.settings, m_prefs);
 
+    // The clipboard keeps a copied secret as long as the preferences say, from the next copy on.
+    SecretClipboard::shared().setDelaySource([seconds = m_prefs.clipboardSeconds()] { return seconds; });
+
     const bool hidePasswords = m_prefs.neverShowPasswords();
     m_details->Text2[2]->setVisible(!hidePasswords);
     m_details->Text3->setVisible(hidePasswords);
@@ -410,7 +418,8 @@ void MainWindow::openSettings() {
         [this] {
             ToggleAlwaysOnTop();
             m_housekeeping->setRestoreOnTop(true);
-        });
+        },
+        m_listForm.get());
     if (!dialog)
         settingsEnded();
     else if (dialog != m_settings)

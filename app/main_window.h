@@ -15,6 +15,7 @@ class EntryArea;
 class DetailsArea;
 class CaptionLabel;
 class CreditorCommands;
+class CreditorListSwitch;
 class CreditorStore;
 class DetailCaptions;
 class GridArea;
@@ -112,6 +113,7 @@ private:
     PrefItems m_prefs;
     QStringList List1; // every creditor entry, plain, in file order
     std::unique_ptr<CreditorStore> m_creditors;
+    std::unique_ptr<CreditorListSwitch> m_listForm;
     QString StartMinute;
     int FocusColor = 65280;
     int NoFocusColor = 255;

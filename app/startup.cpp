@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/creditor_list_form.h"
 #include "app/main_window.h"
 #include "app/splash.h"
 #include "platform/clock.h"
@@ -11,6 +12,7 @@
 #include "platform/settings_store.h"
 #include "prefs/password_request.h"
 #include "prefs/preferences.h"
+#include "store/creditor_store.h"
 #include "store/data_folder.h"
 
 #include <QApplication>
@@ -69,6 +71,10 @@ bool Startup::Main() {
     // A record from before hashes keeps the password itself: from now on only its hash is kept.
     if (!given.isEmpty())
         UpgradePasswordSlot(m_prefs, m_services, given);
+    // The encrypted creditor list opens with the start password, before any window shows a creditor.
+    m_creditors = openCreditorStore(files, m_services.prompter, given);
+    given.fill(u'\0');
+    given.clear();
 
     // A link in place of the log or the creditor list is refused before anything reads or writes through it.
     const QStringList linked = linkedDataFiles(files);
@@ -93,6 +99,7 @@ void Startup::ShowMainWindow() {
     if (m_main)
         return;
     m_main = std::make_unique<MainWindow>(m_services);
+    m_main->setCreditorStore(std::move(m_creditors));
     m_main->Form_Load();
     if (attachToMainWindow)
         attachToMainWindow(*m_main, m_services);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <QPointer>
 
+class CreditorStore;
 class InstanceLock;
 class MainWindow;
 class QApplication;
@@ -38,6 +39,7 @@ private:
     PrefItems m_prefs;
     QPointer<Splash> m_splash;
     std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<CreditorStore> m_creditors; // opened at start, handed to the main window
 };
 
 // The program itself, on the real desktop.

@@ -78,7 +78,8 @@ void PassReq::Command2_Click() {
         m_services.prompter.fail(QStringLiteral("Access Forbiden"), QStringLiteral("Access Error"));
     const ProgramFiles files(m_services.programFolder);
     const bool encrypted = QFileInfo::exists(files.creditorVault());
-    LogSecurityBreach(files, encrypted ? QStringLiteral("wrong password") : typed, m_services.clock.now());
+    LogSecurityBreach(files, typed, m_services.clock.now(),
+                      encrypted ? BreachDetail::WrongPassword : BreachDetail::Typed);
     Text1->clear();
     if (verdict == PasswordLock::Verdict::Refused)
         answer(PasswordResult::WRNG);

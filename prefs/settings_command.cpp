@@ -14,7 +14,8 @@ QPointer<Prefs> s_open;
 } // namespace
 
 Prefs* mnuprefs_Click(Services& services, const PrefItems& items, QWidget* mainWindow, std::function<void()> refresh,
-                      const std::function<bool()>& isOnTop, const std::function<void()>& dropOnTop) {
+                      const std::function<bool()>& isOnTop, const std::function<void()>& dropOnTop,
+                      CreditorListForm* creditorList) {
     if (s_open) {
         s_open->show();
         s_open->raise();
@@ -40,7 +41,7 @@ Prefs* mnuprefs_Click(Services& services, const PrefItems& items, QWidget* mainW
         UpgradePasswordSlot(upgraded, services, given);
     }
 
-    auto* dialog = new Prefs(services, mainWindow);
+    auto* dialog = new Prefs(services, mainWindow, creditorList);
     if (refresh)
         QObject::connect(dialog, &Prefs::saved, dialog, std::move(refresh));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class CreditorListForm;
 class Prefs;
 class QWidget;
 struct PrefItems;
@@ -19,4 +20,5 @@ struct Services;
 // for good ("Never Show This Screen Again"), the password was refused or not given, or another password
 // request is waiting. While a dialog is open, a second call brings that one forward instead.
 Prefs* mnuprefs_Click(Services& services, const PrefItems& items, QWidget* mainWindow, std::function<void()> refresh,
-                      const std::function<bool()>& isOnTop, const std::function<void()>& dropOnTop);
+                      const std::function<bool()>& isOnTop, const std::function<void()>& dropOnTop,
+                      CreditorListForm* creditorList = nullptr);

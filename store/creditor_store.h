@@ -52,3 +52,12 @@ private:
     CreditorVault m_vault;
     CreditorBook m_book;
 };
+
+// An encrypted list that did not open: nothing is shown and nothing written, so that no second list grows
+// beside the one that could not be read.
+class LockedCreditorStore final : public CreditorStore {
+public:
+    QStringList entries() const override { return {}; }
+    WriteResult append(const QString&) override { return WriteError::NotWritable; }
+    WriteResult rewrite(const QStringList&) override { return WriteError::NotWritable; }
+};

@@ -5,8 +5,8 @@
 #include "prefs/prefs_sections.h"
 #include "prefs/prefs_widgets.h"
 #include "store/breach_log.h"
-#include "store/password_hash.h"
 #include "store/data_folder.h"
+#include "store/password_hash.h"
 
 #include "scripted.h"
 
@@ -206,11 +206,12 @@ void TestPrefsDialog::designDefaultsWithNoRecord() {
     QCOMPARE(shownColor(d.focusAids->Command5[1]), fromWindowsRgb(49152));
 
     // Every control answers to its design name; every box to its caption.
-    for (const char* name : {"Check1",   "Check2",   "Check3",      "Check4",      "Check5",   "Check6",   "Check7",
-                             "Check8",   "Check9",   "Check10",     "Check11",     "Check12",  "Check13",  "Text1",
-                             "Text2",    "Text3",    "Label1",      "Label2",      "Label4",   "Command1", "Command2",
-                             "Command3", "Command4", "Command5(0)", "Command5(1)", "Command6", "Command7",
-                             "Text4",    "Label5",   "EncryptList", "ClipboardSeconds"})
+    for (const char* name :
+         {"Check1",   "Check2",      "Check3",          "Check4",      "Check5",   "Check6",   "Check7",
+          "Check8",   "Check9",      "Check10",         "Check11",     "Check12",  "Check13",  "Text1",
+          "Text2",    "Text3",       "Label1",          "Label2",      "Label4",   "Command1", "Command2",
+          "Command3", "Command4",    "Command5(0)",     "Command5(1)", "Command6", "Command7", "Text4",
+          "Label5",   "EncryptList", "ClipboardSeconds"})
         QVERIFY2(d.findChild<QWidget*>(QString::fromLatin1(name)), name);
     QCOMPARE(d.options->Text1->accessibleName(), QStringLiteral("Auto Shut Down minutes"));
     QCOMPARE(d.storage->Text2->accessibleName(), QStringLiteral("File name"));

@@ -288,7 +288,7 @@ void TestPrefsSecurity::breachLogKeepsNoTextWhileEncrypted_data() {
     QTest::addColumn<bool>("encrypted");
     QTest::addColumn<QByteArray>("logged");
     QTest::newRow("plain list") << false << entry("Secrex");
-    QTest::newRow("encrypted list") << true << entry("wrong password");
+    QTest::newRow("encrypted list") << true << QByteArray("[ 01-02-2026 ]   [ 10:55:00 ]     wrong password\r\n\r\n");
 }
 
 void TestPrefsSecurity::breachLogKeepsNoTextWhileEncrypted() {
