@@ -60,6 +60,7 @@ Prefs::Prefs(Services& services, QWidget* mainWindow, CreditorListForm* creditor
 }
 
 Prefs::~Prefs() {
+    m_given.fill(u'\0');
     // Taken down while still shown: the main window must not stay hidden.
     showMainWindow();
 }
@@ -187,6 +188,8 @@ void Prefs::Check9_Click() {
 }
 
 std::optional<QString> Prefs::askCurrentPassword() {
+    if (!m_given.isEmpty())
+        return m_given;
     QString given;
     const std::optional<PasswordResult> answer = RequestPassword(m_services, password->storedPassword(), this, &given);
     if (answer != PasswordResult::Ok)

@@ -54,6 +54,8 @@ public:
     // Sets the controls from stored items, by key and in record order, so that each check box's rule runs
     // as its item is applied.
     void FillPreferencesDialog(const QStringList& items);
+    // The password in force, when the user typed it to open the dialog: a change then asks no second time.
+    void setPasswordGiven(const QString& password) { m_given = password; }
 
 Q_SIGNALS:
     // The record was stored: the main window applies it again.
@@ -77,5 +79,6 @@ private:
     Services& m_services;
     QPointer<QWidget> m_mainWindow;
     CreditorListForm* m_creditorList = nullptr;
+    QString m_given;
     bool m_hidMainWindow = false;
 };

@@ -29,9 +29,9 @@ Prefs* mnuprefs_Click(Services& services, const PrefItems& items, QWidget* mainW
     if (isOnTop && dropOnTop && isOnTop())
         dropOnTop();
 
+    QString given;
     if (access == PrefsRules::SettingsAccess::AskPassword) {
         const QPointer<QWidget> owner = mainWindow;
-        QString given;
         const std::optional<PasswordResult> answer = RequestPassword(services, items.password(), mainWindow, &given);
         // The main window may have gone while the prompt waited: nothing to open the dialog over then.
         if (answer != PasswordResult::Ok || (mainWindow && !owner))
@@ -42,6 +42,7 @@ Prefs* mnuprefs_Click(Services& services, const PrefItems& items, QWidget* mainW
     }
 
     auto* dialog = new Prefs(services, mainWindow, creditorList);
+    dialog->setPasswordGiven(given);
     if (refresh)
         QObject::connect(dialog, &Prefs::saved, dialog, std::move(refresh));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -19,30 +19,47 @@ std::unique_ptr<MainWindow> openMainWindow(Services& services) {
     return window;
 }
 
+namespace {
+
+PassReq* shownPrompt() {
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->objectName() == u"PassReq" && window->isVisible())
+            return qobject_cast<PassReq*>(window);
+    }
+    return nullptr;
+}
+
+void answer(PassReq* prompt, const QStringList& typed) {
+    for (const QString& text : typed) {
+        if (text == u"<cancel>") {
+            QTest::mouseClick(prompt->Command1, Qt::LeftButton);
+            continue;
+        }
+        QTest::keyClicks(prompt->Text1, text);
+        QTest::keyClick(prompt->Text1, Qt::Key_Return);
+    }
+    if (prompt->isVisible() && !prompt->Auth()) {
+        QTest::qFail("the password prompt was left waiting", __FILE__, __LINE__);
+        prompt->close();
+    }
+}
+
+// Looks for the prompt until it shows: a command chosen from a menu shows it only once the menu has closed.
+void answerWhenShown(const QStringList& typed, int triesLeft) {
+    if (PassReq* prompt = shownPrompt()) {
+        answer(prompt, typed);
+        return;
+    }
+    if (triesLeft == 0) {
+        QTest::qFail("no password prompt to answer", __FILE__, __LINE__);
+        return;
+    }
+    QTimer::singleShot(10, [typed, triesLeft] { answerWhenShown(typed, triesLeft - 1); });
+}
+
+} // namespace
+
 void whenAsked(const QStringList& typed) {
-    QTimer::singleShot(0, [typed] {
-        QList<PassReq*> prompts;
-        const auto windows = QApplication::topLevelWidgets();
-        for (QWidget* window : windows) {
-            if (window->objectName() == u"PassReq" && window->isVisible())
-                prompts.append(qobject_cast<PassReq*>(window));
-        }
-        if (prompts.size() != 1) {
-            QTest::qFail("no password prompt to answer", __FILE__, __LINE__);
-            return;
-        }
-        PassReq* prompt = prompts.constFirst();
-        for (const QString& text : typed) {
-            if (text == u"<cancel>") {
-                QTest::mouseClick(prompt->Command1, Qt::LeftButton);
-                continue;
-            }
-            QTest::keyClicks(prompt->Text1, text);
-            QTest::keyClick(prompt->Text1, Qt::Key_Return);
-        }
-        if (prompt->isVisible() && !prompt->Auth()) {
-            QTest::qFail("the password prompt was left waiting", __FILE__, __LINE__);
-            prompt->close();
-        }
-    });
+    QTimer::singleShot(0, [typed] { answerWhenShown(typed, 300); });
 }
