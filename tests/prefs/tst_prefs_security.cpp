@@ -173,6 +173,13 @@ void TestPrefsSecurity::settingThePassword() {
         QVERIFY(isPasswordHash(slot));
         QVERIFY(verifyPassword(slot, inForce));
     }
+    // Neither the settings' bytes nor the record they scramble hold the password itself. (A hash never has a
+    // space, so a password with one cannot turn up there by chance.)
+    if (typed.contains(u' ')) {
+        const QByteArray bytes = m_program->settings.value(Preferences::section(), Preferences::settingKey());
+        QVERIFY(!bytes.contains(typed.toLatin1()));
+        QVERIFY(!Preferences::readItems(m_program->settings).join(u'|').contains(typed));
+    }
     // A wrong old password is a wrong password like any other.
     if (oldGiven.size() > 1)
         QCOMPARE(m_program->readData(QStringLiteral("seqbreach.log")), entry(oldGiven.constFirst().toLatin1()));
