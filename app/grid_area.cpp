@@ -7,6 +7,7 @@
 #include "prefs/pref_items.h"
 #include "store/data_folder.h"
 #include "store/log_file.h"
+#include "store/payment_filter.h"
 #include "store/payment_grid.h"
 
 #include <QHeaderView>
@@ -95,8 +96,15 @@ void GridArea::sortByColumn(int column) {
     m_view.horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
+int GridArea::shownCurrentRow() const {
+    if (!filter || !filter->filtering())
+        return m_grid.currentRow();
+    const QModelIndex current = m_view.currentIndex();
+    return current.isValid() ? filter->gridRow(current.row()) : 0;
+}
+
 void GridArea::copyCurrentCell() {
-    Clipboard::putText(m_grid.cell(m_grid.currentRow(), m_grid.currentColumn()));
+    Clipboard::putText(m_grid.cell(shownCurrentRow(), m_grid.currentColumn()));
 }
 
 void GridArea::RemovePaymentRecord() {
@@ -106,7 +114,7 @@ void GridArea::RemovePaymentRecord() {
                                  QStringLiteral("Removal Confirmation"), Prompt::Buttons::YesNo, Prompt::Icon::None}) !=
         Prompt::Answer::Yes)
         return;
-    const PaymentGrid::TakenRow taken = m_grid.takeRecord(m_grid.currentRow());
+    const PaymentGrid::TakenRow taken = m_grid.takeRecord(shownCurrentRow());
     if (m_prefs.isOn(PrefItems::DBdl))
         return;
     const bool mayRewrite = !beforeRewrite || beforeRewrite();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <QObject>
 
+class PaymentFilter;
 class PaymentGrid;
 class ProgramFiles;
 class QMenu;
@@ -30,6 +31,9 @@ public:
     bool GridHasFocus() const { return m_gridHasFocus; }
     const std::array<bool, 4>& SortAscendingDone() const { return m_sortAscendingDone; }
 
+    // What the view shows of the grid. While it filters, Remove and Copy act on the view's current record,
+    // the one the user sees.
+    const PaymentFilter* filter = nullptr;
     // Runs before the log is rewritten from the grid; a false answer stops the rewrite.
     std::function<bool()> beforeRewrite;
 
@@ -42,6 +46,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The row Remove and Copy act on: the grid's current row, or while filtering the view's current record (0
+    // when there is none).
+    int shownCurrentRow() const;
     void showContextMenu(const QPoint& position);
 
     QTableView& m_view;

@@ -3,6 +3,7 @@
 #include "app/caption_label.h"
 #include "app/detail_captions.h"
 #include "app/entry_area.h"
+#include "app/find_bar.h"
 #include "app/grid_area.h"
 #include "app/housekeeping.h"
 #include "app/main_menus.h"
@@ -40,6 +41,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
@@ -134,7 +136,7 @@ void MainWindow::buildAreas() {
     FlexGr->setObjectName(QStringLiteral("FlexGr"));
     FlexGr->setAccessibleName(QStringLiteral("Payments"));
     FlexGr->setGeometry(twipsRect(75, 3210, 7080, 2835));
-    FlexGr->setModel(&m_grid);
+    FlexGr->setModel(&m_filter);
     FlexGr->verticalHeader()->hide();
     FlexGr->setSelectionMode(QAbstractItemView::SingleSelection);
     FlexGr->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -150,10 +152,14 @@ void MainWindow::buildAreas() {
     FlexGr->horizontalHeader()->setFixedHeight(twips(280) + 1);
     FlexGr->horizontalHeader()->setHighlightSections(false);
     connect(FlexGr->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid())
-            m_grid.setCurrentCell(current.row() + 1, current.column());
+        if (const int row = m_filter.gridRow(current.row()); current.isValid() && row > 0)
+            m_grid.setCurrentCell(row, current.column());
     });
     connect(&m_grid, &PaymentGrid::currentCellChanged, this, &MainWindow::syncGridCurrentCell);
+    connect(&m_filter, &QAbstractItemModel::modelReset, this, &MainWindow::keepCurrentShown);
+    m_findBar = new FindBar(m_filter, *FlexGr, {FlexGr, SortBack, GridBack}, client);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, m_findBar, &FindBar::focusFind);
 
     // What the files cannot carry is refused as it is typed.
     new CharacterGuard(m_entry->Combo1->lineEdit(), m_services.prompter, TextCodec::Field::NoSeparator);
@@ -171,6 +177,7 @@ void MainWindow::buildAreas() {
             ShowFocusAids(false);
     });
     m_gridArea = new GridArea(*FlexGr, m_grid, m_prefs, m_files, m_services, this);
+    m_gridArea->filter = &m_filter;
     connect(m_gridArea, &GridArea::gridFocusChanged, this, &MainWindow::ShowFocusAids);
     m_captions = new DetailCaptions(*m_entry, *m_details, m_prefs, m_services.shell, this);
 
@@ -182,6 +189,7 @@ void MainWindow::buildAreas() {
         setWindowTitle(titleText(windowTitle().startsWith(QStringLiteral("Quorvane - "))));
     });
     auto* unreadNote = new UnreadNote(m_grid, *FlexGr, {FlexGr, SortBack, GridBack}, client);
+    m_findBar->placeWithGrid(unreadNote);
     connect(m_storage, &StorageCommands::titleNoteChanged, unreadNote,
             [this, unreadNote] { unreadNote->setShownCopy(m_storage->recoveredCopy()); });
     m_housekeeping = new Housekeeping(m_services, m_prefs, m_grid, *m_storage,
@@ -196,7 +204,18 @@ void MainWindow::buildAreas() {
 }
 
 void MainWindow::syncGridCurrentCell(int row, int column) {
-    const QModelIndex index = m_grid.index(row - 1, column);
+    // A row the filter hides has no place in the view: the view keeps its current record.
+    const QModelIndex index = m_filter.index(m_filter.viewRow(row), column);
+    if (index.isValid() && FlexGr->currentIndex() != index)
+        FlexGr->setCurrentIndex(index);
+}
+
+void MainWindow::keepCurrentShown() {
+    // The view lost its current cell with the new rows: the grid's current record if it is shown, otherwise
+    // the first record shown. The view's change of current cell brings the grid's along.
+    const int column = m_grid.currentColumn();
+    const int viewRow = m_filter.viewRow(m_grid.currentRow());
+    const QModelIndex index = m_filter.index(viewRow >= 0 ? viewRow : 0, column);
     if (index.isValid() && FlexGr->currentIndex() != index)
         FlexGr->setCurrentIndex(index);
 }

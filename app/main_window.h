@@ -2,6 +2,7 @@
 
 #include "prefs/pref_items.h"
 #include "store/data_folder.h"
+#include "store/payment_filter.h"
 #include "store/payment_grid.h"
 
 #include <functional>
@@ -11,6 +12,7 @@
 
 struct Services;
 class EntryArea;
+class FindBar;
 class DetailsArea;
 class CaptionLabel;
 class DetailCaptions;
@@ -59,6 +61,9 @@ public:
     void LoadCreditorList();
 
     PaymentGrid& grid() { return m_grid; }
+    // The rows of the grid the view shows: all, or those the find box lets through.
+    PaymentFilter& filter() { return m_filter; }
+    FindBar* findBar() const { return m_findBar; }
     const PrefItems& prefItems() const { return m_prefs; }
     const QStringList& creditorEntries() const { return List1; }
     const ProgramFiles& files() const { return m_files; }
@@ -96,11 +101,14 @@ private:
     // Colours the focus aids: the area that has the focus in FocusColor, the others in NoFocusColor.
     void ShowFocusAids(bool gridHasFocus);
     void syncGridCurrentCell(int row, int column);
+    // After the view's rows changed all at once (another filter, another load), it has a current cell again.
+    void keepCurrentShown();
     QString titleText(bool hovered) const;
 
     Services& m_services;
     ProgramFiles m_files;
     PaymentGrid m_grid;
+    PaymentFilter m_filter{m_grid};
     PrefItems m_prefs;
     QStringList List1; // every creditor entry, plain, in file order
     QString StartMinute;
@@ -112,6 +120,7 @@ private:
     RecordEntry* m_recordEntry = nullptr;
     GridArea* m_gridArea = nullptr;
     DetailCaptions* m_captions = nullptr;
+    FindBar* m_findBar = nullptr;
     StorageCommands* m_storage = nullptr;
     Housekeeping* m_housekeeping = nullptr;
     QString m_titleNote; // which stored copy the grid shows, if any

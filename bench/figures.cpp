@@ -58,6 +58,10 @@ void printTable(const Figures& figures) {
         row(SortNames[c], [c](const SizeFigures& f) { return f.sort[c]; });
     row(
         "scroll to the end", [](const SizeFigures& f) { return f.scroll; }, 2);
+    row("find: first character typed", [](const SizeFigures& f) { return f.findFirst; });
+    row("find: next character typed", [](const SizeFigures& f) { return f.findNext; });
+    row("find: Backspace", [](const SizeFigures& f) { return f.findBack; });
+    row("find: Esc, every record shown", [](const SizeFigures& f) { return f.findEsc; });
     row("remove one record (atomic rewrite)", [](const SizeFigures& f) { return f.remove; });
     row("build the report", [](const SizeFigures& f) { return f.report; });
     row(
@@ -95,6 +99,7 @@ bool printTargets(const Figures& figures) {
         {QStringLiteral("add one record"), m.add, 50, QStringLiteral("ms")},
         {QStringLiteral("sort by any column"), m.sortMax(), 1000, QStringLiteral("ms")},
         {QStringLiteral("remove one record"), m.remove, 1000, QStringLiteral("ms")},
+        {QStringLiteral("find, each keystroke"), m.findMax(), 100, QStringLiteral("ms")},
         {QStringLiteral("build the report"), m.report, 1000, QStringLiteral("ms")},
         {QStringLiteral("one timer tick"), m.tick, 1, QStringLiteral("ms")},
     };
@@ -145,6 +150,10 @@ void printJson(const Figures& figures, bool allMet) {
         for (int c = 0; c < PaymentGrid::RecordColumns; ++c)
             out += QStringLiteral(",\"%1\":").arg(QLatin1StringView(SortKeys[c])) + json(f.sort[c]);
         out += QStringLiteral(",\"scroll_to_end_ms\":") + json(f.scroll);
+        out += QStringLiteral(",\"find_first_key_ms\":") + json(f.findFirst);
+        out += QStringLiteral(",\"find_next_key_ms\":") + json(f.findNext);
+        out += QStringLiteral(",\"find_backspace_ms\":") + json(f.findBack);
+        out += QStringLiteral(",\"find_esc_ms\":") + json(f.findEsc);
         out += QStringLiteral(",\"remove_ms\":") + json(f.remove);
         out += QStringLiteral(",\"report_ms\":") + json(f.report);
         out += QStringLiteral(",\"timer_tick_ms\":") + json(f.tick);

@@ -1,6 +1,7 @@
 #include "bench/size_bench.h"
 
 #include "app/entry_area.h"
+#include "app/find_bar.h"
 #include "app/grid_area.h"
 #include "app/housekeeping.h"
 #include "app/main_window.h"
@@ -88,6 +89,8 @@ public:
         }
         if (wanted(u"scroll"))
             figures.scroll = measureScroll();
+        if (wanted(u"find"))
+            measureFind(figures);
         if (wanted(u"remove"))
             figures.remove = measureRemove();
         m_window.reset();
@@ -229,6 +232,39 @@ private:
                 giveUp(QStringLiteral("the grid did not scroll to its end"));
         }
         return median(times);
+    }
+
+    // Typing into the find box: a text that few records hold, so that each record is looked at to its end.
+    void measureFind(SizeFigures& figures) {
+        QLineEdit* box = m_window->findBar()->FindBox;
+        box->setFocus(Qt::ShortcutFocusReason);
+        settle();
+        std::vector<double> first, next, back, esc;
+        const auto timed = [this](std::vector<double>& times, int key, const QString& text, int expectedRows) {
+            QLineEdit* box = m_window->findBar()->FindBox;
+            settle();
+            evictCaches();
+            const auto start = Steady::now();
+            type(box, key, text);
+            settle();
+            times.push_back(msSince(start));
+            if (expectedRows >= 0 && m_window->FlexGr->model()->rowCount() != expectedRows)
+                giveUp(QStringLiteral("the find box shows %1 rows").arg(m_window->FlexGr->model()->rowCount()));
+        };
+        for (int r = 0; r < m_runs; ++r) {
+            timed(first, Qt::Key_Q, QStringLiteral("q"), -1);
+            const int withQ = m_window->FlexGr->model()->rowCount();
+            timed(next, Qt::Key_Z, QStringLiteral("z"), -1);
+            timed(back, Qt::Key_Backspace, QString(), withQ);
+            timed(esc, Qt::Key_Escape, QString(), m_window->grid().rowCount());
+        }
+        if (!box->text().isEmpty())
+            giveUp(QStringLiteral("Esc left the find box holding ") + box->text());
+        figures.findFirst = median(first);
+        figures.findNext = median(next);
+        figures.findBack = median(back);
+        figures.findEsc = median(esc);
+        expectMessages({});
     }
 
     // A record from the middle of the grid removed, the log rewritten whole and safely.

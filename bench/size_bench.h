@@ -1,7 +1,7 @@
 #pragma once
 
 // The size bench: the work on a loaded log, in this process, through the real main window: load, a timer
-// tick, the report, adding, sorting by each column, scrolling and removing.
+// tick, the report, adding, sorting by each column, scrolling, finding and removing.
 
 #include "store/payment_grid.h"
 
@@ -22,6 +22,11 @@ struct SizeFigures {
     double remove = 0;
     double report = 0;
     double tick = 0;
+    // A key typed into the find box, until the grid shows the records it lets through: the first character
+    // (every record looked at), the next one (only those shown), Backspace (every record again) and Esc
+    // (every record shown).
+    double findFirst = 0, findNext = 0, findBack = 0, findEsc = 0;
+    double findMax() const { return std::max({findFirst, findNext, findBack, findEsc}); }
     double sortMax() const { return *std::max_element(std::begin(sort), std::end(sort)); }
 };
 

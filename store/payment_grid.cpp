@@ -180,6 +180,23 @@ void PaymentGrid::removeGridRow(int row) {
     endRemoveRows();
 }
 
+QByteArrayView PaymentGrid::recordBytes(int row) const {
+    if (!validRow(row))
+        return {};
+    const Row& r = m_rows[size_t(row - 1)];
+    const qsizetype length = qsizetype(r.length[0]) + r.length[1] + r.length[2] + r.length[3];
+    if (length == 0)
+        return {};
+    return QByteArrayView(m_bytes.constData() + r.offset, length + RecordColumns - 1);
+}
+
+int PaymentGrid::recordCount() const {
+    int records = 0;
+    for (const Row& r : m_rows)
+        records += r.length[Creditor] != 0 ? 1 : 0;
+    return records;
+}
+
 QByteArray PaymentGrid::recordLine(int row) const {
     if (!validRow(row))
         return {};

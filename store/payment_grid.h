@@ -38,6 +38,10 @@ public:
     void addRows(int count = 1);
     // Takes a row out; the rows below move up.
     void removeGridRow(int row);
+    // The row's four fields as they stand in its record line, joined by "|", without the line break.
+    QByteArrayView recordBytes(int row) const;
+    // How many rows hold a record.
+    int recordCount() const;
     // The row's record line as the log holds it, line break included.
     QByteArray recordLine(int row) const;
     // Writes the log as the grid holds it: every row with a creditor, in grid order, then what the last load
