@@ -9,6 +9,7 @@
 class PaymentFilter;
 class PaymentGrid;
 class ProgramFiles;
+class QAction;
 class QMenu;
 class QTableView;
 struct PrefItems;
@@ -23,6 +24,9 @@ public:
              QObject* parent = nullptr);
 
     void RemovePaymentRecord();
+    // Puts the record removed last back on its line of the log. Several go back further, also after a restart.
+    void UndoRemove();
+    bool canUndoRemove() const;
     // Puts the current cell's text on the clipboard.
     void copyCurrentCell();
     // A click on a column's header: sorts it, ascending and descending in turn.
@@ -38,6 +42,7 @@ public:
     std::function<bool()> beforeRewrite;
 
     QMenu* invismnu = nullptr;
+    QAction* mnuUndoRemove = nullptr;
 
 Q_SIGNALS:
     void gridFocusChanged(bool hasFocus);

@@ -178,6 +178,9 @@ void MainWindow::buildAreas() {
     });
     m_gridArea = new GridArea(*FlexGr, m_grid, m_prefs, m_files, m_services, this);
     m_gridArea->filter = &m_filter;
+    // A text box takes Ctrl+Z for its own undo; elsewhere it undoes the last removal.
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    connect(undo, &QShortcut::activated, m_gridArea, &GridArea::UndoRemove);
     connect(m_gridArea, &GridArea::gridFocusChanged, this, &MainWindow::ShowFocusAids);
     m_captions = new DetailCaptions(*m_entry, *m_details, m_prefs, m_services.shell, this);
 

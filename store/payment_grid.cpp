@@ -197,6 +197,26 @@ int PaymentGrid::recordCount() const {
     return records;
 }
 
+int PaymentGrid::logLineOf(int row) const {
+    int line = 1;
+    for (int r = 1; r < row && r < rows(); ++r)
+        line += m_rows[size_t(r - 1)].length[Creditor] != 0 ? 1 : 0;
+    return line;
+}
+
+int PaymentGrid::rowForLogLine(int line) const {
+    int records = 0;
+    int afterLast = 1;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].length[Creditor] == 0)
+            continue;
+        if (++records == line)
+            return int(i) + 1;
+        afterLast = int(i) + 2;
+    }
+    return afterLast;
+}
+
 QByteArray PaymentGrid::recordLine(int row) const {
     if (!validRow(row))
         return {};

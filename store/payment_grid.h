@@ -42,6 +42,11 @@ public:
     QByteArrayView recordBytes(int row) const;
     // How many rows hold a record.
     int recordCount() const;
+    // The line a row's record takes in the log when it is written from the grid (from 1).
+    int logLineOf(int row) const;
+    // The grid row where a record must stand to take that line of the log: the row of the record that takes it
+    // now, or after the last record when there are fewer (also for 0).
+    int rowForLogLine(int line) const;
     // The row's record line as the log holds it, line break included.
     QByteArray recordLine(int row) const;
     // Writes the log as the grid holds it: every row with a creditor, in grid order, then what the last load

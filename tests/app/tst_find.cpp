@@ -143,6 +143,9 @@ void TestFind::escAndCtrlF() {
     QCOMPARE(w.findBar()->FindBox->text(), QString());
     QCOMPARE(shown().size(), 5);
     QVERIFY(w.findBar()->FindBox->hasFocus());
+    w.FlexGr->setFocus(Qt::MouseFocusReason);
+    QVERIFY(w.FlexGr->hasFocus());
+    QVERIFY(w.gridArea()->GridHasFocus());
 }
 
 void TestFind::moreChoices_data() {
