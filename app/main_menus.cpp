@@ -46,6 +46,9 @@ void MainMenus::buildMenuBar(QMainWindow& window) {
     saveCleanmnu->setObjectName(QStringLiteral("saveCleanmnu"));
     Savemnu = named(saveCleanmnu->addAction(QStringLiteral("&Backup"), this, [c] { run(c.backup); }), "Savemnu");
     Rcovermnu = named(saveCleanmnu->addAction(QStringLiteral("R&ecover"), this, [c] { run(c.recover); }), "Rcovermnu");
+    saveCleanmnu->addSeparator();
+    Exportmnu =
+        named(saveCleanmnu->addAction(QStringLiteral("E&xport..."), this, [c] { run(c.exportRecords); }), "Exportmnu");
 
     // A menu without items: choosing it runs the command.
     Rmovemnu = named(bar->addAction(QStringLiteral("Remove"), this, [c] { run(c.remove); }), "Rmovemnu");
@@ -113,7 +116,8 @@ void MainMenus::buildToolbar(QWidget& strip) {
                {QStringLiteral("&Record"), QStringLiteral("record")}});
     addButton(QStringLiteral("Store"), QStringLiteral("store"), int(P::Store),
               {{QStringLiteral("&Backup"), QStringLiteral("backup")},
-               {QStringLiteral("&Recover"), QStringLiteral("recover")}});
+               {QStringLiteral("&Recover"), QStringLiteral("recover")},
+               {QStringLiteral("E&xport..."), QStringLiteral("export")}});
     addButton(QStringLiteral("Remove"), QStringLiteral("remove"), int(P::Remove), {});
     Toolbar1->addSeparator();
     addButton(QStringLiteral("Config"), QStringLiteral("preferences"), int(P::Config), {});
@@ -153,10 +157,15 @@ void MainMenus::buttonClicked(const QString& key) {
 void MainMenus::itemChosen(const QString& key) {
     const Commands& c = m_commands;
     const QHash<QString, std::function<void()>> commands = {
-        {QStringLiteral("creditor"), c.addCreditor}, {QStringLiteral("record"), c.addRecord},
-        {QStringLiteral("backup"), c.backup},        {QStringLiteral("recover"), c.recover},
-        {QStringLiteral("ontop"), c.onTop},          {QStringLiteral("expand"), c.expand},
-        {QStringLiteral("shrink"), c.shrink},        {QStringLiteral("help"), c.help},
+        {QStringLiteral("creditor"), c.addCreditor},
+        {QStringLiteral("record"), c.addRecord},
+        {QStringLiteral("backup"), c.backup},
+        {QStringLiteral("recover"), c.recover},
+        {QStringLiteral("export"), c.exportRecords},
+        {QStringLiteral("ontop"), c.onTop},
+        {QStringLiteral("expand"), c.expand},
+        {QStringLiteral("shrink"), c.shrink},
+        {QStringLiteral("help"), c.help},
         {QStringLiteral("about"), c.about},
     };
     run(commands.value(key));

@@ -3,6 +3,7 @@
 #include "app/caption_label.h"
 #include "app/detail_captions.h"
 #include "app/entry_area.h"
+#include "app/export_command.h"
 #include "app/find_bar.h"
 #include "app/grid_area.h"
 #include "app/housekeeping.h"
@@ -86,6 +87,7 @@ void MainWindow::buildMenus(QWidget& strip) {
     commands.remove = [this] { RemovePaymentRecord(); };
     commands.backup = [this] { m_storage->Savemnu_Click(); };
     commands.recover = [this] { m_storage->Rcovermnu_Click(); };
+    commands.exportRecords = [this] { m_export->Exportmnu_Click(); };
     commands.settings = [this] { openSettings(); };
     commands.onTop = [this] { chooseAlwaysOnTop(); };
     commands.expand = [this] { ExpandWindow(); };
@@ -185,6 +187,7 @@ void MainWindow::buildAreas() {
     m_captions = new DetailCaptions(*m_entry, *m_details, m_prefs, m_services.shell, this);
 
     m_storage = new StorageCommands(m_grid, m_files, m_prefs, m_services, this);
+    m_export = new ExportCommand(m_filter, m_files, m_services, this);
     // While the grid shows a stored copy, the log is kept before the grid may replace it.
     m_gridArea->beforeRewrite = [this] { return m_storage->keepLogBeforeRewrite(); };
     connect(m_storage, &StorageCommands::titleNoteChanged, this, [this](const QString& note) {

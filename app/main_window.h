@@ -12,6 +12,7 @@
 
 struct Services;
 class EntryArea;
+class ExportCommand;
 class FindBar;
 class DetailsArea;
 class CaptionLabel;
@@ -76,6 +77,7 @@ public:
     RecordEntry* recordEntry() const { return m_recordEntry; }
     MainMenus* menus() const { return m_menus; }
     StorageCommands* storage() const { return m_storage; }
+    ExportCommand* exportCommand() const { return m_export; }
     Housekeeping* housekeeping() const { return m_housekeeping; }
     GridArea* gridArea() const { return m_gridArea; }
     DetailCaptions* captions() const { return m_captions; }
@@ -122,6 +124,7 @@ private:
     DetailCaptions* m_captions = nullptr;
     FindBar* m_findBar = nullptr;
     StorageCommands* m_storage = nullptr;
+    ExportCommand* m_export = nullptr;
     Housekeeping* m_housekeeping = nullptr;
     QString m_titleNote; // which stored copy the grid shows, if any
     MainMenus* m_menus = nullptr;

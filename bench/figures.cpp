@@ -62,6 +62,8 @@ void printTable(const Figures& figures) {
     row("find: next character typed", [](const SizeFigures& f) { return f.findNext; });
     row("find: Backspace", [](const SizeFigures& f) { return f.findBack; });
     row("find: Esc, every record shown", [](const SizeFigures& f) { return f.findEsc; });
+    row("export every record as CSV", [](const SizeFigures& f) { return f.exportCsv; });
+    row("export every record as OFX", [](const SizeFigures& f) { return f.exportOfx; });
     row("remove one record (atomic rewrite)", [](const SizeFigures& f) { return f.remove; });
     row("build the report", [](const SizeFigures& f) { return f.report; });
     row(
@@ -100,6 +102,8 @@ bool printTargets(const Figures& figures) {
         {QStringLiteral("sort by any column"), m.sortMax(), 1000, QStringLiteral("ms")},
         {QStringLiteral("remove one record"), m.remove, 1000, QStringLiteral("ms")},
         {QStringLiteral("find, each keystroke"), m.findMax(), 100, QStringLiteral("ms")},
+        {QStringLiteral("export as CSV"), m.exportCsv, 1500, QStringLiteral("ms")},
+        {QStringLiteral("export as OFX"), m.exportOfx, 1500, QStringLiteral("ms")},
         {QStringLiteral("build the report"), m.report, 1000, QStringLiteral("ms")},
         {QStringLiteral("one timer tick"), m.tick, 1, QStringLiteral("ms")},
     };
@@ -154,6 +158,8 @@ void printJson(const Figures& figures, bool allMet) {
         out += QStringLiteral(",\"find_next_key_ms\":") + json(f.findNext);
         out += QStringLiteral(",\"find_backspace_ms\":") + json(f.findBack);
         out += QStringLiteral(",\"find_esc_ms\":") + json(f.findEsc);
+        out += QStringLiteral(",\"export_csv_ms\":") + json(f.exportCsv);
+        out += QStringLiteral(",\"export_ofx_ms\":") + json(f.exportOfx);
         out += QStringLiteral(",\"remove_ms\":") + json(f.remove);
         out += QStringLiteral(",\"report_ms\":") + json(f.report);
         out += QStringLiteral(",\"timer_tick_ms\":") + json(f.tick);

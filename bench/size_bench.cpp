@@ -1,6 +1,7 @@
 #include "bench/size_bench.h"
 
 #include "app/entry_area.h"
+#include "app/export_command.h"
 #include "app/find_bar.h"
 #include "app/grid_area.h"
 #include "app/housekeeping.h"
@@ -91,6 +92,10 @@ public:
             figures.scroll = measureScroll();
         if (wanted(u"find"))
             measureFind(figures);
+        if (wanted(u"export")) {
+            figures.exportCsv = measureExport(QStringLiteral("payments.csv"));
+            figures.exportOfx = measureExport(QStringLiteral("payments.ofx"));
+        }
         if (wanted(u"remove"))
             figures.remove = measureRemove();
         m_window.reset();
@@ -265,6 +270,24 @@ private:
         figures.findBack = median(back);
         figures.findEsc = median(esc);
         expectMessages({});
+    }
+
+    // Every record of the grid written to a file beside the log, replacing the last run's.
+    double measureExport(const QString& name) {
+        const QString path = QFileInfo(m_log).absolutePath() + QStringLiteral("/../") + name;
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            settle();
+            evictCaches();
+            const auto start = Steady::now();
+            const bool written = m_window->exportCommand()->exportTo(path);
+            times.push_back(msSince(start));
+            if (!written || QFileInfo(path).size() < qint64(m_records) * 20)
+                giveUp(QStringLiteral("the export did not write every record"));
+        }
+        QFile::remove(path);
+        expectMessages({});
+        return median(times);
     }
 
     // A record from the middle of the grid removed, the log rewritten whole and safely.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The size bench: the work on a loaded log, in this process, through the real main window: load, a timer
-// tick, the report, adding, sorting by each column, scrolling, finding and removing.
+// tick, the report, adding, sorting by each column, scrolling, finding, exporting and removing.
 
 #include "store/payment_grid.h"
 
@@ -26,6 +26,8 @@ struct SizeFigures {
     // (every record looked at), the next one (only those shown), Backspace (every record again) and Esc
     // (every record shown).
     double findFirst = 0, findNext = 0, findBack = 0, findEsc = 0;
+    // Store > Export... after the dialog: every record written to a file, as CSV and as OFX.
+    double exportCsv = 0, exportOfx = 0;
     double findMax() const { return std::max({findFirst, findNext, findBack, findEsc}); }
     double sortMax() const { return *std::max_element(std::begin(sort), std::end(sort)); }
 };

@@ -15,6 +15,9 @@ public:
     QString paymentLog() const { return dataFile(QStringLiteral("db.db")); }
     QString creditorList() const { return dataFile(QStringLiteral("creditors.dat")); }
     QString breachLog() const { return dataFile(QStringLiteral("seqbreach.log")); }
+    // The removed records kept for Undo Remove, and where each stood in the log.
+    static QString removedRecordsName() { return QStringLiteral("removed.db"); }
+    static QString removedPlacesName() { return QStringLiteral("removed.pos"); }
     // Present while a run holds the data folder.
     static QString lockFileName() { return QStringLiteral("quorvane.lock"); }
     QString lockFile() const { return dataFile(lockFileName()); }

@@ -196,6 +196,21 @@ int PaymentFilter::shownRecords() const {
     return filtering() ? int(m_shown.size()) : m_grid.recordCount();
 }
 
+std::vector<int> PaymentFilter::shownRecordRows() const {
+    std::vector<int> rows;
+    if (filtering()) {
+        rows.reserve(m_shown.size());
+        for (const int source : m_shown)
+            rows.push_back(source + 1);
+        return rows;
+    }
+    for (int row = 1; row < m_grid.rows(); ++row) {
+        if (m_grid.holdsRecord(row))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
 size_t PaymentFilter::lowerBound(int sourceRow) const {
     return size_t(std::lower_bound(m_shown.begin(), m_shown.end(), sourceRow) - m_shown.begin());
 }

@@ -68,6 +68,8 @@ public:
     // Records shown; every record while no query is set.
     int shownRecords() const;
 
+    // The grid rows of the records shown, in the view's order.
+    std::vector<int> shownRecordRows() const;
     // The grid row (from 1) of a view row, and back; 0 and -1 when there is none.
     int gridRow(int viewRow) const;
     int viewRow(int gridRow) const;

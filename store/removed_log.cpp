@@ -10,11 +10,11 @@
 namespace {
 
 QString recordsFile(const ProgramFiles& files) {
-    return files.dataFile(QStringLiteral("removed.db"));
+    return files.dataFile(ProgramFiles::removedRecordsName());
 }
 
 QString placesFile(const ProgramFiles& files) {
-    return files.dataFile(QStringLiteral("removed.pos"));
+    return files.dataFile(ProgramFiles::removedPlacesName());
 }
 
 qint64 sizeOf(const QString& path) {

@@ -1,0 +1,301 @@
+#include "store/payment_export.h"
+
+#include "store/data_folder.h"
+#include "store/log_file.h"
+#include "store/payment_grid.h"
+#include "store/sort_keys.h"
+#include "store/text_codec.h"
+
+#include <array>
+#include <cmath>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+
+namespace {
+
+constexpr qsizetype BlockSize = 1 << 20;
+
+// Each byte of the code page as UTF-8, worked out once: a million records are turned into UTF-8 without
+// making a string of each field.
+const std::array<QByteArray, 256>& utf8OfByte() {
+    static const std::array<QByteArray, 256> table = [] {
+        std::array<QByteArray, 256> result;
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            result[size_t(b)] = TextCodec::decode(QByteArrayView(&byte, 1)).toUtf8();
+        }
+        return result;
+    }();
+    return table;
+}
+
+void appendUtf8(QByteArray& out, QByteArrayView field) {
+    const auto& table = utf8OfByte();
+    for (const char c : field) {
+        if (static_cast<unsigned char>(c) < 0x80)
+            out.append(c);
+        else
+            out.append(table[static_cast<unsigned char>(c)]);
+    }
+}
+
+void appendCsvField(QByteArray& out, QByteArrayView field) {
+    bool quote = false;
+    for (const char c : field) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            quote = true;
+            break;
+        }
+    }
+    if (!quote) {
+        appendUtf8(out, field);
+        return;
+    }
+    out.append('"');
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '"') {
+            appendUtf8(out, field.sliced(from, i + 1 - from));
+            out.append('"');
+            from = i + 1;
+        }
+    }
+    appendUtf8(out, field.sliced(from));
+    out.append('"');
+}
+
+// Fills the block and hands it to the device whenever it is full, so that a million records never stand in
+// memory twice.
+class BlockWriter {
+public:
+    explicit BlockWriter(QIODevice& device)
+        : m_device(device) {
+        m_block.reserve(BlockSize + 4096);
+    }
+    QByteArray& block() { return m_block; }
+    bool flushIfFull() { return m_block.size() < BlockSize || flush(); }
+    bool flush() {
+        const bool written = m_device.write(m_block) == m_block.size();
+        m_block.resize(0);
+        return written;
+    }
+
+private:
+    QIODevice& m_device;
+    QByteArray m_block;
+};
+
+// Text for SGML: the three characters that would be read as markup written as entities, line breaks as blanks.
+void appendSgml(QByteArray& out, QByteArrayView text, qsizetype most = -1) {
+    qsizetype count = 0;
+    for (const char c : text) {
+        if (most >= 0 && count++ >= most)
+            break;
+        switch (c) {
+        case '&':
+            out.append("&amp;");
+            break;
+        case '<':
+            out.append("&lt;");
+            break;
+        case '>':
+            out.append("&gt;");
+            break;
+        case '\r':
+        case '\n':
+            out.append(' ');
+            break;
+        default:
+            out.append(c);
+        }
+    }
+}
+
+// A stable id for a transaction, so that a program that imports the file twice knows it has it already: a
+// hash of the record line, and how often the same hash came before.
+quint64 lineHash(QByteArrayView line) {
+    quint64 hash = 14695981039346656037ULL;
+    for (const char c : line) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+void appendDigits(QByteArray& out, qint64 value, int width) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0 || n < width);
+    while (n > 0)
+        out.append(digits[--n]);
+}
+
+// YYYYMMDD, written by hand: a million dates formatted through a date format would take a second.
+void appendOfxDate(QByteArray& out, const QDate& date) {
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    appendDigits(out, std::clamp(year, 0, 9999), 4);
+    appendDigits(out, month, 2);
+    appendDigits(out, day, 2);
+}
+
+QByteArray ofxDate(const QDate& date) {
+    QByteArray out;
+    appendOfxDate(out, date);
+    return out;
+}
+
+// Money paid out, negative, with two decimals and a point.
+void appendPaidOut(QByteArray& out, double amount) {
+    const double cents = std::round(std::abs(amount) * 100);
+    if (cents >= 1e17) {
+        out.append(QByteArray::number(-amount, 'f', 2));
+        return;
+    }
+    const auto whole = qint64(cents);
+    if (whole != 0 && amount > 0)
+        out.append('-');
+    appendDigits(out, whole / 100, 1);
+    out.append('.');
+    appendDigits(out, whole % 100, 2);
+}
+
+} // namespace
+
+namespace PaymentExport {
+
+Format formatOf(const QString& path) {
+    return QFileInfo(path).suffix().compare(u"ofx", Qt::CaseInsensitive) == 0 ? Format::Ofx : Format::Csv;
+}
+
+Exported writeCsv(QIODevice& device, const PaymentGrid& grid, const std::vector<int>& rows) {
+    Exported exported;
+    BlockWriter writer(device);
+    QByteArray& out = writer.block();
+    out.append("Creditor,Date,Payment,Confirmation\r\n");
+    for (const int row : rows) {
+        if (!grid.holdsRecord(row))
+            continue;
+        for (int c = 0; c < PaymentGrid::RecordColumns; ++c) {
+            if (c > 0)
+                out.append(',');
+            appendCsvField(out, grid.cellBytes(row, c));
+        }
+        out.append("\r\n");
+        ++exported.records;
+        if (!writer.flushIfFull()) {
+            exported.result = WriteError::DiskFull;
+            return exported;
+        }
+    }
+    if (!writer.flush())
+        exported.result = WriteError::DiskFull;
+    return exported;
+}
+
+Exported writeOfx(QIODevice& device, const PaymentGrid& grid, const std::vector<int>& rows, const QDateTime& now) {
+    Exported exported;
+    const SortKeyMaker reader(SortKind::Numeric);
+    // The statement's first and last day come before the transactions: one look at the dates first.
+    double first = HUGE_VAL, last = -HUGE_VAL;
+    for (const int row : rows) {
+        const SortKey date = reader.make(grid.cellBytes(row, PaymentGrid::Date));
+        if (grid.holdsRecord(row) && date.category == SortKey::Date) {
+            first = std::min(first, date.value);
+            last = std::max(last, date.value);
+        }
+    }
+    const QByteArray stamp = now.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    const QByteArray start = first <= last ? ofxDate(QDate::fromJulianDay(qint64(first))) : stamp.left(8);
+    const QByteArray end = first <= last ? ofxDate(QDate::fromJulianDay(qint64(last))) : stamp.left(8);
+
+    BlockWriter writer(device);
+    QByteArray& out = writer.block();
+    out.append("OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\n"
+               "CHARSET:1252\r\nCOMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n");
+    out.append("<OFX>\r\n<SIGNONMSGSRSV1>\r\n<SONRS>\r\n<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n</STATUS>\r\n"
+               "<DTSERVER>" +
+               stamp + "\r\n<LANGUAGE>ENG\r\n</SONRS>\r\n</SIGNONMSGSRSV1>\r\n");
+    out.append("<BANKMSGSRSV1>\r\n<STMTTRNRS>\r\n<TRNUID>1\r\n<STATUS>\r\n<CODE>0\r\n<SEVERITY>INFO\r\n</STATUS>\r\n"
+               "<STMTRS>\r\n<CURDEF>USD\r\n<BANKACCTFROM>\r\n<BANKID>QUORVANE\r\n<ACCTID>PAYMENTS\r\n"
+               "<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n<DTSTART>" +
+               start + "\r\n<DTEND>" + end + "\r\n");
+    QHash<quint64, int> seen;
+    for (const int row : rows) {
+        if (!grid.holdsRecord(row))
+            continue;
+        const SortKey date = reader.make(grid.cellBytes(row, PaymentGrid::Date));
+        const SortKey amount = reader.make(grid.cellBytes(row, PaymentGrid::Payment));
+        if (date.category != SortKey::Date || amount.category != SortKey::Number || !std::isfinite(amount.value)) {
+            ++exported.skipped;
+            continue;
+        }
+        const quint64 hash = lineHash(grid.recordBytes(row));
+        out.append("<STMTTRN>\r\n<TRNTYPE>PAYMENT\r\n<DTPOSTED>");
+        appendOfxDate(out, QDate::fromJulianDay(qint64(date.value)));
+        out.append("\r\n<TRNAMT>");
+        appendPaidOut(out, amount.value);
+        out.append("\r\n<FITID>");
+        out.append(QByteArray::number(hash, 16).rightJustified(16, '0'));
+        out.append('-');
+        appendDigits(out, seen[hash]++, 1);
+        out.append("\r\n<NAME>");
+        // A payee's name has room for 32 characters; the whole name goes into the memo when it is longer.
+        const QByteArrayView creditor = grid.cellBytes(row, PaymentGrid::Creditor);
+        appendSgml(out, creditor, 32);
+        const QByteArrayView confirmation = grid.cellBytes(row, PaymentGrid::Confirmation);
+        if (!confirmation.isEmpty() || creditor.size() > 32) {
+            out.append("\r\n<MEMO>");
+            if (creditor.size() > 32) {
+                appendSgml(out, creditor);
+                if (!confirmation.isEmpty())
+                    out.append(' ');
+            }
+            appendSgml(out, confirmation);
+        }
+        out.append("\r\n</STMTTRN>\r\n");
+        ++exported.records;
+        if (!writer.flushIfFull()) {
+            exported.result = WriteError::DiskFull;
+            return exported;
+        }
+    }
+    out.append("</BANKTRANLIST>\r\n<LEDGERBAL>\r\n<BALAMT>0.00\r\n<DTASOF>" + stamp +
+               "\r\n</LEDGERBAL>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n");
+    if (!writer.flush())
+        exported.result = WriteError::DiskFull;
+    return exported;
+}
+
+Exported exportToFile(const QString& path, const PaymentGrid& grid, const std::vector<int>& rows,
+                      const QDateTime& now) {
+    Exported exported;
+    const QFileInfo info(path);
+    // Only a regular file, or nothing yet, is written: never a folder, a device or the program's own data.
+    if (info.exists() && !info.isFile()) {
+        exported.result = WriteError::NotRegularFile;
+        return exported;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        exported.result = writeErrorOf(file);
+        return exported;
+    }
+    file.setPermissions(ownerOnly());
+    exported = formatOf(path) == Format::Ofx ? writeOfx(file, grid, rows, now) : writeCsv(file, grid, rows);
+    if (!exported.result) {
+        file.cancelWriting();
+        return exported;
+    }
+    exported.result = commitWhole(file);
+    if (exported.result)
+        restrictToOwner(path);
+    return exported;
+}
+
+} // namespace PaymentExport
