@@ -19,7 +19,7 @@ QString placesFile(const ProgramFiles& files) {
 
 qint64 sizeOf(const QString& path) {
     const QFileInfo info(path);
-    return info.isFile() ? info.size() : 0;
+    return info.isFile() ? info.size() : -1;
 }
 
 bool readWhole(const QString& path, QByteArray& bytes) {
@@ -86,7 +86,7 @@ bool resize(const QString& path, qint64 size) {
 namespace RemovedLog {
 
 WriteResult keep(const ProgramFiles& files, const QByteArray& line, int position, Mark* mark) {
-    Mark before{sizeOf(recordsFile(files)), sizeOf(placesFile(files))};
+    const Mark before{true, sizeOf(recordsFile(files)), sizeOf(placesFile(files))};
     if (mark)
         *mark = before;
     if (const WriteResult kept = appendToFile(recordsFile(files), line + "\r\n"); !kept)
@@ -102,10 +102,16 @@ WriteResult keep(const ProgramFiles& files, const QByteArray& line, int position
 }
 
 void cutBack(const ProgramFiles& files, const Mark& mark) {
-    if (mark.records >= 0)
-        resize(recordsFile(files), mark.records);
-    if (mark.places >= 0)
-        resize(placesFile(files), mark.places);
+    if (!mark.taken)
+        return;
+    const auto back = [](const QString& path, qint64 size) {
+        if (size >= 0)
+            resize(path, size);
+        else if (QFileInfo(path).isFile())
+            QFile::remove(path);
+    };
+    back(recordsFile(files), mark.records);
+    back(placesFile(files), mark.places);
 }
 
 std::optional<Removed> last(const ProgramFiles& files) {

@@ -23,14 +23,16 @@ struct Removed {
 
 // How long the two files were before a record was kept, to cut them back if the removal fails after all.
 struct Mark {
-    qint64 records = -1;
+    bool taken = false;
+    qint64 records = -1; // -1: the file was not there
     qint64 places = -1;
 };
 
 // Appends a removed record and its place. Both files are owner-only; when either append fails, both are cut
 // back and the failure returned. `mark` tells how long they were before.
 WriteResult keep(const ProgramFiles& files, const QByteArray& line, int position, Mark* mark = nullptr);
-// Takes the files back to their length before keep().
+// Takes the files back to their length before keep(); a file keep() made goes again. Nothing for a mark
+// that keep() did not take.
 void cutBack(const ProgramFiles& files, const Mark& mark);
 
 // The record removed last, if any.
