@@ -38,6 +38,7 @@
 #include <QDateEdit>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -139,6 +140,11 @@ void MainWindow::buildAreas() {
     FlexGr->setAccessibleName(QStringLiteral("Payments"));
     FlexGr->setGeometry(twipsRect(75, 3210, 7080, 2835));
     FlexGr->setModel(&m_filter);
+    // The header asks the selection whether each of its columns is wholly chosen, and for the empty fifth
+    // column, whose cells cannot be chosen, that means looking at every row: a million at every repaint after
+    // a sort or a removal. Its sections are never shown as chosen, so it gets a selection of its own that
+    // stays empty.
+    FlexGr->horizontalHeader()->setSelectionModel(new QItemSelectionModel(&m_filter, FlexGr->horizontalHeader()));
     FlexGr->verticalHeader()->hide();
     FlexGr->setSelectionMode(QAbstractItemView::SingleSelection);
     FlexGr->setSelectionBehavior(QAbstractItemView::SelectItems);

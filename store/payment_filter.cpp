@@ -232,7 +232,8 @@ int PaymentFilter::viewRow(int gridRow) const {
 }
 
 QModelIndex PaymentFilter::index(int row, int column, const QModelIndex& parent) const {
-    if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+    const int rows = filtering() ? int(m_shown.size()) : m_grid.rows() - 1;
+    if (parent.isValid() || row < 0 || row >= rows || column < 0 || column >= PaymentGrid::Columns)
         return {};
     return createIndex(row, column);
 }
@@ -263,6 +264,14 @@ QModelIndex PaymentFilter::mapFromSource(const QModelIndex& sourceIndex) const {
         return {};
     const int row = viewRow(sourceIndex.row() + 1);
     return row >= 0 ? createIndex(row, sourceIndex.column()) : QModelIndex();
+}
+
+Qt::ItemFlags PaymentFilter::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (index.column() >= PaymentGrid::RecordColumns)
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
 }
 
 QVariant PaymentFilter::headerData(int section, Qt::Orientation orientation, int role) const {

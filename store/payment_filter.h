@@ -80,6 +80,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
     QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
+    // The grid's own rule, by column alone: views ask it of every row, a million times over.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     // The grid's own headers, also while no row is shown.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
