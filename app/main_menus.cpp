@@ -47,6 +47,8 @@ void MainMenus::buildMenuBar(QMainWindow& window) {
     Savemnu = named(saveCleanmnu->addAction(QStringLiteral("&Backup"), this, [c] { run(c.backup); }), "Savemnu");
     Rcovermnu = named(saveCleanmnu->addAction(QStringLiteral("R&ecover"), this, [c] { run(c.recover); }), "Rcovermnu");
     saveCleanmnu->addSeparator();
+    Importmnu =
+        named(saveCleanmnu->addAction(QStringLiteral("&Import..."), this, [c] { run(c.importRecords); }), "Importmnu");
     Exportmnu =
         named(saveCleanmnu->addAction(QStringLiteral("E&xport..."), this, [c] { run(c.exportRecords); }), "Exportmnu");
 
@@ -117,6 +119,7 @@ void MainMenus::buildToolbar(QWidget& strip) {
     addButton(QStringLiteral("Store"), QStringLiteral("store"), int(P::Store),
               {{QStringLiteral("&Backup"), QStringLiteral("backup")},
                {QStringLiteral("&Recover"), QStringLiteral("recover")},
+               {QStringLiteral("&Import..."), QStringLiteral("import")},
                {QStringLiteral("E&xport..."), QStringLiteral("export")}});
     addButton(QStringLiteral("Remove"), QStringLiteral("remove"), int(P::Remove), {});
     Toolbar1->addSeparator();
@@ -157,15 +160,11 @@ void MainMenus::buttonClicked(const QString& key) {
 void MainMenus::itemChosen(const QString& key) {
     const Commands& c = m_commands;
     const QHash<QString, std::function<void()>> commands = {
-        {QStringLiteral("creditor"), c.addCreditor},
-        {QStringLiteral("record"), c.addRecord},
-        {QStringLiteral("backup"), c.backup},
-        {QStringLiteral("recover"), c.recover},
-        {QStringLiteral("export"), c.exportRecords},
-        {QStringLiteral("ontop"), c.onTop},
-        {QStringLiteral("expand"), c.expand},
-        {QStringLiteral("shrink"), c.shrink},
-        {QStringLiteral("help"), c.help},
+        {QStringLiteral("creditor"), c.addCreditor}, {QStringLiteral("record"), c.addRecord},
+        {QStringLiteral("backup"), c.backup},        {QStringLiteral("recover"), c.recover},
+        {QStringLiteral("import"), c.importRecords}, {QStringLiteral("export"), c.exportRecords},
+        {QStringLiteral("ontop"), c.onTop},          {QStringLiteral("expand"), c.expand},
+        {QStringLiteral("shrink"), c.shrink},        {QStringLiteral("help"), c.help},
         {QStringLiteral("about"), c.about},
     };
     run(commands.value(key));

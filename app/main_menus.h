@@ -18,7 +18,7 @@ class MainMenus final : public QObject {
 
 public:
     struct Commands {
-        std::function<void()> addCreditor, addRecord, backup, recover, exportRecords, remove, settings;
+        std::function<void()> addCreditor, addRecord, backup, recover, importRecords, exportRecords, remove, settings;
         std::function<void()> onTop, expand, shrink, reports, help, about, exit;
     };
 
@@ -46,6 +46,7 @@ public:
     QAction* mnuRecordAdd = nullptr;
     QAction* Savemnu = nullptr;
     QAction* Rcovermnu = nullptr;
+    QAction* Importmnu = nullptr;
     QAction* Exportmnu = nullptr;
     QAction* Rmovemnu = nullptr;
     QAction* mnuprefs = nullptr;

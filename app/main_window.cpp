@@ -7,6 +7,7 @@
 #include "app/find_bar.h"
 #include "app/grid_area.h"
 #include "app/housekeeping.h"
+#include "app/import_command.h"
 #include "app/main_menus.h"
 #include "app/main_rules.h"
 #include "app/record_entry.h"
@@ -89,6 +90,7 @@ void MainWindow::buildMenus(QWidget& strip) {
     commands.backup = [this] { m_storage->Savemnu_Click(); };
     commands.recover = [this] { m_storage->Rcovermnu_Click(); };
     commands.exportRecords = [this] { m_export->Exportmnu_Click(); };
+    commands.importRecords = [this] { m_import->Importmnu_Click(); };
     commands.settings = [this] { openSettings(); };
     commands.onTop = [this] { chooseAlwaysOnTop(); };
     commands.expand = [this] { ExpandWindow(); };
@@ -194,6 +196,7 @@ void MainWindow::buildAreas() {
 
     m_storage = new StorageCommands(m_grid, m_files, m_prefs, m_services, this);
     m_export = new ExportCommand(m_filter, m_files, m_services, this);
+    m_import = new ImportCommand(m_grid, m_files, m_services, *this, this);
     // While the grid shows a stored copy, the log is kept before the grid may replace it.
     m_gridArea->beforeRewrite = [this] { return m_storage->keepLogBeforeRewrite(); };
     connect(m_storage, &StorageCommands::titleNoteChanged, this, [this](const QString& note) {

@@ -13,6 +13,7 @@
 struct Services;
 class EntryArea;
 class ExportCommand;
+class ImportCommand;
 class FindBar;
 class DetailsArea;
 class CaptionLabel;
@@ -78,6 +79,7 @@ public:
     MainMenus* menus() const { return m_menus; }
     StorageCommands* storage() const { return m_storage; }
     ExportCommand* exportCommand() const { return m_export; }
+    ImportCommand* importCommand() const { return m_import; }
     Housekeeping* housekeeping() const { return m_housekeeping; }
     GridArea* gridArea() const { return m_gridArea; }
     DetailCaptions* captions() const { return m_captions; }
@@ -125,6 +127,7 @@ private:
     FindBar* m_findBar = nullptr;
     StorageCommands* m_storage = nullptr;
     ExportCommand* m_export = nullptr;
+    ImportCommand* m_import = nullptr;
     Housekeeping* m_housekeeping = nullptr;
     QString m_titleNote; // which stored copy the grid shows, if any
     MainMenus* m_menus = nullptr;

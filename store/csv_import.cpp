@@ -193,21 +193,26 @@ Mapping guessMapping(const Table& table) {
         mapping.amount = table.widest > 2 ? 2 : -1;
         mapping.confirmation = table.widest > 3 ? 3 : -1;
     }
-    // The decimal comma and the date form from the data: an amount with a comma and no point, a first date
-    // part above 12 or a four-digit first part.
+    // The decimal comma and the date form from the data: an amount with a comma and no point, a four-digit
+    // first date part, a first part above 12, or, with nothing surer, dates written with dots (as those that
+    // put the day first write them).
+    bool yearFirst = false, dayFirst = false, dots = false;
     for (qsizetype r = mapping.header ? 1 : 0; r < table.rows.size() && r < 200; ++r) {
         const QString amount = field(table.rows.at(r), mapping.amount);
         if (amount.contains(u',') && !amount.contains(u'.') && amount.section(u',', -1).size() != 3)
             mapping.decimalMark = DecimalMark::Comma;
-        const QStringList parts =
-            field(table.rows.at(r), mapping.date).split(QRegularExpression(QStringLiteral("[/.\\-]")));
-        if (parts.size() == 3) {
-            if (parts.at(0).size() == 4)
-                mapping.dateForm = DateForm::YearMonthDay;
-            else if (parts.at(0).toInt() > 12)
-                mapping.dateForm = DateForm::DayMonthYear;
-        }
+        const QString date = field(table.rows.at(r), mapping.date);
+        static const QRegularExpression marks(QStringLiteral("[/.\\-]"));
+        const QStringList parts = date.split(marks);
+        if (parts.size() != 3)
+            continue;
+        yearFirst = yearFirst || parts.at(0).size() == 4;
+        dayFirst = dayFirst || parts.at(0).toInt() > 12;
+        dots = dots || date.contains(u'.');
     }
+    mapping.dateForm = yearFirst          ? DateForm::YearMonthDay
+                       : dayFirst || dots ? DateForm::DayMonthYear
+                                          : DateForm::MonthDayYear;
     return mapping;
 }
 
@@ -244,7 +249,8 @@ std::optional<QString> amountText(const QString& text, DecimalMark mark) {
 }
 
 std::optional<QDate> dateOf(const QString& text, DateForm form) {
-    const QStringList parts = text.trimmed().split(QRegularExpression(QStringLiteral("[/.\\-]")));
+    static const QRegularExpression marks(QStringLiteral("[/.\\-]"));
+    const QStringList parts = text.trimmed().split(marks);
     if (parts.size() != 3)
         return std::nullopt;
     bool ok[3] = {false, false, false};

@@ -180,6 +180,28 @@ void PaymentGrid::removeGridRow(int row) {
     endRemoveRows();
 }
 
+int PaymentGrid::appendRecords(QByteArrayView lines) {
+    // The bytes are copied first: appending to the buffer may move them if they point into it.
+    const QByteArray copy = lines.toByteArray();
+    std::vector<QByteArrayView> records;
+    RecordLineReader reader(copy, RecordLineReader::EmptyLine::Skip);
+    while (reader.next())
+        records.push_back(reader.line());
+    if (records.empty())
+        return 0;
+    int firstFree = rows();
+    const auto blank = [this](int row) { return recordBytes(row).isEmpty(); };
+    while (firstFree > 1 && blank(firstFree - 1))
+        --firstFree;
+    const int needed = firstFree + int(records.size()) + 1 - rows();
+    if (needed > 0)
+        addRows(needed);
+    for (size_t i = 0; i < records.size(); ++i)
+        m_rows[size_t(firstFree - 1) + i] = rowFromLine(records[i]);
+    Q_EMIT dataChanged(index(firstFree - 1, 0), index(firstFree - 1 + int(records.size()) - 1, RecordColumns - 1));
+    return int(records.size());
+}
+
 QByteArrayView PaymentGrid::recordBytes(int row) const {
     if (!validRow(row))
         return {};

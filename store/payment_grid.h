@@ -38,6 +38,9 @@ public:
     void addRows(int count = 1);
     // Takes a row out; the rows below move up.
     void removeGridRow(int row);
+    // Records (lines in the log's form, each ending in a line break) into the rows after the last record,
+    // rows added as needed so that an empty row still follows. Returns how many.
+    int appendRecords(QByteArrayView lines);
     // The row's four fields as they stand in its record line, joined by "|", without the line break.
     QByteArrayView recordBytes(int row) const;
     // How many rows hold a record.

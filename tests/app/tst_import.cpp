@@ -1,0 +1,129 @@
+#include "app/import_command.h"
+#include "app/import_dialog.h"
+#include "app/main_window.h"
+
+#include "scripted.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+
+// Store > Import... through the real menu: the file is mapped and reviewed, and only what the user confirms
+// reaches the log.
+class TestImport final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void reviewThenAdd();
+    void cancelWritesNothing();
+    void failedAppendLeavesTheLog();
+
+private:
+    MainWindow& window();
+    void chooseImport(const QString& path, bool answerMessage = false);
+
+    std::unique_ptr<TestProgram> m_program;
+    std::unique_ptr<MainWindow> m_window;
+    const QByteArray m_log = "Visa|01/02/2026|12.00|C3\r\n";
+    const QByteArray m_csv = "\xEF\xBB\xBF"
+                             "Date;Payee;Amount;Reference\r\n"
+                             "02.01.2026;Visa;-12,00;C3\r\n"
+                             "03.01.2026;\"A|B, Inc\";-5,50;\"two\r\nlines\"\r\n"
+                             "04.01.2026;Water;;W1\r\n";
+};
+
+void TestImport::init() {
+    m_program = std::make_unique<TestProgram>();
+    m_program->writeData("db.db", m_log);
+    m_program->writeData("bank.csv", m_csv);
+}
+
+void TestImport::cleanup() {
+    QCOMPARE(m_program->prompter.pending(), 0);
+    m_window.reset();
+    m_program.reset();
+}
+
+MainWindow& TestImport::window() {
+    if (!m_window)
+        m_window = openMainWindow(m_program->services);
+    return *m_window;
+}
+
+void TestImport::chooseImport(const QString& path, bool answerMessage) {
+    m_program->prompter.expectFile(path);
+    if (answerMessage)
+        m_program->prompter.expect(Prompt::Answer::Ok);
+    QTest::keyClick(&window(), Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_I);
+}
+
+void TestImport::reviewThenAdd() {
+    bool reviewed = false;
+    window().importCommand()->review = [&](ImportDialog& dialog) {
+        reviewed = true;
+        const QAbstractItemModel* model = dialog.Review->model();
+        // The bank's own names, the day first and the decimal comma were recognised.
+        [&] {
+            QCOMPARE(dialog.Separator->currentData().toString(), QStringLiteral(";"));
+            QVERIFY(dialog.HeaderRow->isChecked());
+            QCOMPARE(model->rowCount(), 3);
+            QCOMPARE(model->index(0, ImportReviewModel::Date).data().toString(), QStringLiteral("01/02/2026"));
+            QCOMPARE(model->index(0, ImportReviewModel::Add).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+            QCOMPARE(model->index(0, ImportReviewModel::Note).data().toString(), QStringLiteral("already in the log"));
+            QCOMPARE(model->index(1, ImportReviewModel::Creditor).data().toString(), QStringLiteral("A B Inc"));
+            QCOMPARE(model->index(1, ImportReviewModel::Payment).data().toString(), QStringLiteral("5.50"));
+            QCOMPARE(model->index(1, ImportReviewModel::Note).data().toString(),
+                     QStringLiteral("the file has \"A|B, Inc\"; the file's confirmation is \"two\r\nlines\""));
+            QCOMPARE(model->index(2, ImportReviewModel::Note).data().toString(),
+                     QStringLiteral("cannot be read: no amount"));
+            QCOMPARE(dialog.Summary->text(), QStringLiteral("1 to add, 1 already in the log, 1 that cannot be read"));
+        }();
+        // Nothing is written while the window is open.
+        [&] { QCOMPARE(m_program->readData("db.db"), m_log); }();
+        return true;
+    };
+    chooseImport(m_program->dataFile("bank.csv"), true);
+    QTRY_VERIFY(reviewed);
+    QTRY_COMPARE(m_program->prompter.texts().last(), QStringLiteral("1 payment added"));
+    QCOMPARE(m_program->readData("db.db"), m_log + "A B Inc|01/03/2026|5.50|two lines\r\n");
+    QCOMPARE(window().grid().cell(2, 0), QStringLiteral("A B Inc"));
+    QVERIFY(!window().grid().holdsRecord(3));
+}
+
+void TestImport::cancelWritesNothing() {
+    window().importCommand()->review = [](ImportDialog& dialog) {
+        // A mapping changed by the user is taken at once.
+        dialog.DateColumn->setCurrentIndex(0);
+        return false;
+    };
+    chooseImport(m_program->dataFile("bank.csv"));
+    QTRY_COMPARE(m_program->prompter.pending(), 0);
+    QCOMPARE(m_program->readData("db.db"), m_log);
+    QCOMPARE(window().grid().recordCount(), 1);
+}
+
+void TestImport::failedAppendLeavesTheLog() {
+    window().importCommand()->review = [](ImportDialog&) { return true; };
+    const QString path = m_program->dataFile("db.db");
+    QVERIFY(QFile::rename(path, path + ".keep"));
+    QVERIFY(QDir().mkpath(path));
+    chooseImport(m_program->dataFile("bank.csv"), true);
+    QTRY_COMPARE(m_program->prompter.pending(), 0);
+    QCOMPARE(m_program->prompter.texts().last(), QStringLiteral("Failed to Save to DataBase"));
+    QCOMPARE(window().grid().recordCount(), 1);
+    QVERIFY(QDir(path).removeRecursively());
+    QVERIFY(QFile::rename(path + ".keep", path));
+    QCOMPARE(m_program->readData("db.db"), m_log);
+}
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"
