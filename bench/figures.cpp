@@ -64,6 +64,7 @@ void printTable(const Figures& figures) {
     row("find: Esc, every record shown", [](const SizeFigures& f) { return f.findEsc; });
     row("export every record as CSV", [](const SizeFigures& f) { return f.exportCsv; });
     row("export every record as OFX", [](const SizeFigures& f) { return f.exportOfx; });
+    row("import 100,000 CSV rows up to the review", [](const SizeFigures& f) { return f.importReview; });
     row("remove one record (atomic rewrite)", [](const SizeFigures& f) { return f.remove; });
     row("build the report", [](const SizeFigures& f) { return f.report; });
     row(
@@ -104,6 +105,7 @@ bool printTargets(const Figures& figures) {
         {QStringLiteral("find, each keystroke"), m.findMax(), 100, QStringLiteral("ms")},
         {QStringLiteral("export as CSV"), m.exportCsv, 1500, QStringLiteral("ms")},
         {QStringLiteral("export as OFX"), m.exportOfx, 1500, QStringLiteral("ms")},
+        {QStringLiteral("import 100,000 rows up to the review"), m.importReview, 2000, QStringLiteral("ms")},
         {QStringLiteral("build the report"), m.report, 1000, QStringLiteral("ms")},
         {QStringLiteral("one timer tick"), m.tick, 1, QStringLiteral("ms")},
     };
@@ -160,6 +162,7 @@ void printJson(const Figures& figures, bool allMet) {
         out += QStringLiteral(",\"find_esc_ms\":") + json(f.findEsc);
         out += QStringLiteral(",\"export_csv_ms\":") + json(f.exportCsv);
         out += QStringLiteral(",\"export_ofx_ms\":") + json(f.exportOfx);
+        out += QStringLiteral(",\"import_review_100000_ms\":") + json(f.importReview);
         out += QStringLiteral(",\"remove_ms\":") + json(f.remove);
         out += QStringLiteral(",\"report_ms\":") + json(f.report);
         out += QStringLiteral(",\"timer_tick_ms\":") + json(f.tick);

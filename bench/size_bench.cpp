@@ -5,6 +5,8 @@
 #include "app/find_bar.h"
 #include "app/grid_area.h"
 #include "app/housekeeping.h"
+#include "app/import_command.h"
+#include "app/import_dialog.h"
 #include "app/main_window.h"
 #include "bench/bench_program.h"
 #include "bench/log_generator.h"
@@ -96,6 +98,8 @@ public:
             figures.exportCsv = measureExport(QStringLiteral("payments.csv"));
             figures.exportOfx = measureExport(QStringLiteral("payments.ofx"));
         }
+        if (wanted(u"import"))
+            figures.importReview = measureImport();
         if (wanted(u"remove"))
             figures.remove = measureRemove();
         m_window.reset();
@@ -284,6 +288,47 @@ private:
             times.push_back(msSince(start));
             if (!written || QFileInfo(path).size() < qint64(m_records) * 20)
                 giveUp(QStringLiteral("the export did not write every record"));
+        }
+        QFile::remove(path);
+        expectMessages({});
+        return median(times);
+    }
+
+    // A bank's CSV file: every other row a record of the log, the others records it does not have.
+    QByteArray importFile(int rows) const {
+        QFile log(m_log);
+        if (!log.open(QIODevice::ReadOnly))
+            giveUp(QStringLiteral("cannot read the log"));
+        QByteArray csv = "Creditor,Date,Payment,Confirmation\r\n";
+        for (int r = 0; r < rows && !log.atEnd(); ++r) {
+            QByteArray line = log.readLine().trimmed();
+            if (r % 2 == 1)
+                line.append("-NEW");
+            csv += line.replace('|', ',') + "\r\n";
+        }
+        return csv;
+    }
+
+    double measureImport() {
+        constexpr int Rows = 100'000;
+        const QString path = QFileInfo(m_log).absolutePath() + QStringLiteral("/../import.csv");
+        if (!writeFile(path, importFile(Rows)))
+            giveUp(QStringLiteral("cannot write the CSV file"));
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            int shown = 0, toAdd = 0;
+            m_window->importCommand()->review = [&](ImportDialog& dialog) {
+                shown = dialog.Review->model()->rowCount();
+                toAdd = dialog.chosenCount();
+                return false;
+            };
+            settle();
+            evictCaches();
+            const auto start = Steady::now();
+            m_window->importCommand()->importFrom(path);
+            times.push_back(msSince(start));
+            if (shown != Rows || toAdd != Rows / 2)
+                giveUp(QStringLiteral("the import showed %1 rows, %2 to add").arg(shown).arg(toAdd));
         }
         QFile::remove(path);
         expectMessages({});

@@ -1,7 +1,7 @@
 #pragma once
 
 // The size bench: the work on a loaded log, in this process, through the real main window: load, a timer
-// tick, the report, adding, sorting by each column, scrolling, finding, exporting and removing.
+// tick, the report, adding, sorting by each column, scrolling, finding, exporting, importing and removing.
 
 #include "store/payment_grid.h"
 
@@ -28,6 +28,9 @@ struct SizeFigures {
     double findFirst = 0, findNext = 0, findBack = 0, findEsc = 0;
     // Store > Export... after the dialog: every record written to a file, as CSV and as OFX.
     double exportCsv = 0, exportOfx = 0;
+    // Store > Import... up to the review: a CSV file of 100,000 rows (half of them records of the log) read,
+    // mapped and checked for records the log has, the import window built.
+    double importReview = 0;
     double findMax() const { return std::max({findFirst, findNext, findBack, findEsc}); }
     double sortMax() const { return *std::max_element(std::begin(sort), std::end(sort)); }
 };
