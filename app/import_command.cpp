@@ -7,8 +7,10 @@
 #include "store/csv_import.h"
 #include "store/data_folder.h"
 #include "store/log_file.h"
+#include "store/ofx_import.h"
 #include "store/payment_grid.h"
 
+#include <memory>
 #include <QFile>
 #include <QFileInfo>
 
@@ -35,7 +37,7 @@ void ImportCommand::Importmnu_Click() {
     request.title = QStringLiteral("Import Payments");
     const QString documents = GetSpecialFolderPath(SpecialFolder::Documents);
     request.directory = documents.isEmpty() ? m_files.ProgramFolder() : documents;
-    request.filter = QStringLiteral("CSV file (*.csv *.txt);;All files (*)");
+    request.filter = QStringLiteral("CSV file (*.csv *.txt);;Bank statement (*.ofx *.qfx);;All files (*)");
     const QString path = m_services.prompter.openFile(request);
     if (!path.isEmpty())
         importFrom(path);
@@ -50,12 +52,24 @@ void ImportCommand::importFrom(const QString& path) {
                                  QStringLiteral("Import Error"));
         return;
     }
-    const QString text = CsvImport::decode(file.readAll());
-    file.close();
-    ImportDialog dialog(text, m_grid, &m_window);
-    if (!review(dialog))
+    std::unique_ptr<ImportDialog> dialog;
+    if (OfxImport::isStatement(path)) {
+        file.close();
+        const CsvImport::Table table = OfxImport::read(path);
+        if (table.rows.isEmpty()) {
+            m_services.prompter.fail(QStringLiteral("The file cannot be read as payments."),
+                                     QStringLiteral("Import Error"));
+            return;
+        }
+        dialog = std::make_unique<ImportDialog>(table, OfxImport::mapping(), m_grid, &m_window);
+    } else {
+        const QString text = CsvImport::decode(file.readAll());
+        file.close();
+        dialog = std::make_unique<ImportDialog>(text, m_grid, &m_window);
+    }
+    if (!review(*dialog))
         return;
-    const QByteArray lines = dialog.chosenLines();
+    const QByteArray lines = dialog->chosenLines();
     if (lines.isEmpty())
         return;
     // One append: it reaches the log whole, or it is cut back and the log is as it was.

@@ -106,6 +106,24 @@ ImportDialog::ImportDialog(const QString& text, const PaymentGrid& grid, QWidget
     : QDialog(parent)
     , m_text(text)
     , m_grid(grid) {
+    build();
+    Separator->setCurrentIndex(std::max(0, Separator->findData(QString(guessSeparator(text)))));
+    reparse();
+    connect(Separator, &QComboBox::currentIndexChanged, this, &ImportDialog::reparse);
+}
+
+ImportDialog::ImportDialog(const Table& table, const Mapping& mapping, const PaymentGrid& grid, QWidget* parent)
+    : QDialog(parent)
+    , m_grid(grid)
+    , m_table(table) {
+    build();
+    // A statement has no separator, and its first row names its columns.
+    Separator->setEnabled(false);
+    HeaderRow->setEnabled(false);
+    applyMapping(mapping);
+}
+
+void ImportDialog::build() {
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Import Payments"));
 
@@ -169,9 +187,6 @@ ImportDialog::ImportDialog(const QString& text, const PaymentGrid& grid, QWidget
     layout->addWidget(Buttons);
 
     connect(&m_model, &ImportReviewModel::choiceChanged, this, &ImportDialog::showSummary);
-    Separator->setCurrentIndex(std::max(0, Separator->findData(QString(guessSeparator(text)))));
-    reparse();
-    connect(Separator, &QComboBox::currentIndexChanged, this, &ImportDialog::reparse);
     for (QComboBox* box : {CreditorColumn, DateColumn, AmountColumn, ConfirmationColumn, DateFormBox, DecimalMarkBox})
         connect(box, &QComboBox::currentIndexChanged, this, &ImportDialog::remap);
     connect(HeaderRow, &QCheckBox::toggled, this, [this] {
@@ -182,7 +197,10 @@ ImportDialog::ImportDialog(const QString& text, const PaymentGrid& grid, QWidget
 
 void ImportDialog::reparse() {
     m_table = parse(m_text, Separator->currentData().toString().at(0));
-    const Mapping guessed = guessMapping(m_table);
+    applyMapping(guessMapping(m_table));
+}
+
+void ImportDialog::applyMapping(const Mapping& guessed) {
     m_filling = true;
     HeaderRow->setChecked(guessed.header);
     fillColumns();

@@ -46,6 +46,9 @@ class ImportDialog final : public QDialog {
 
 public:
     ImportDialog(const QString& text, const PaymentGrid& grid, QWidget* parent = nullptr);
+    // Rows already read from a bank statement: their columns are known, only the review is left.
+    ImportDialog(const CsvImport::Table& table, const CsvImport::Mapping& mapping, const PaymentGrid& grid,
+                 QWidget* parent = nullptr);
 
     QByteArray chosenLines() const;
     int chosenCount() const;
@@ -63,6 +66,8 @@ public:
     QDialogButtonBox* Buttons = nullptr;
 
 private:
+    void build();
+    void applyMapping(const CsvImport::Mapping& mapping);
     void reparse();
     void remap();
     void fillColumns();

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void reviewThenAdd();
     void cancelWritesNothing();
     void failedAppendLeavesTheLog();
+    void bankStatement();
 
 private:
     MainWindow& window();
@@ -123,6 +124,43 @@ void TestImport::failedAppendLeavesTheLog() {
     QVERIFY(QDir(path).removeRecursively());
     QVERIFY(QFile::rename(path + ".keep", path));
     QCOMPARE(m_program->readData("db.db"), m_log);
+}
+
+// A statement written for this test by hand, in the OFX 1 form banks send: one payment the log has already
+// (its check number is the confirmation), one it has not, and a deposit.
+void TestImport::bankStatement() {
+    m_program->writeData("april.qfx",
+                         "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\n"
+                         "CHARSET:1252\r\nCOMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n"
+                         "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS>"
+                         "<DTSERVER>20260415120000<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1>"
+                         "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS><STMTRS>"
+                         "<CURDEF>USD<BANKACCTFROM><BANKID>123<ACCTID>456<ACCTTYPE>CHECKING</BANKACCTFROM>"
+                         "<BANKTRANLIST><DTSTART>20260101<DTEND>20260415\r\n"
+                         "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20260102<TRNAMT>-12.00<FITID>9001<CHECKNUM>C3"
+                         "<NAME>Visa</STMTTRN>\r\n"
+                         "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20260410120000<TRNAMT>-61.27<FITID>9002"
+                         "<NAME>City Water &amp; Sewer</STMTTRN>\r\n"
+                         "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20260411<TRNAMT>500.00<FITID>9003<NAME>Salary"
+                         "</STMTTRN>\r\n"
+                         "</BANKTRANLIST><LEDGERBAL><BALAMT>0<DTASOF>20260415</LEDGERBAL></STMTRS></STMTTRNRS>"
+                         "</BANKMSGSRSV1></OFX>\r\n");
+    QStringList creditors, notes;
+    window().importCommand()->review = [&](ImportDialog& dialog) {
+        const QAbstractItemModel* model = dialog.Review->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            creditors.append(model->index(row, ImportReviewModel::Creditor).data().toString());
+            notes.append(model->index(row, ImportReviewModel::Note).data().toString());
+        }
+        // Untick the deposit: it is no payment.
+        dialog.Review->model()->setData(model->index(2, ImportReviewModel::Add), Qt::Unchecked, Qt::CheckStateRole);
+        return true;
+    };
+    chooseImport(m_program->dataFile("april.qfx"), true);
+    QTRY_COMPARE(m_program->prompter.pending(), 0);
+    QCOMPARE(creditors, (QStringList{"Visa", "City Water & Sewer", "Salary"}));
+    QCOMPARE(notes.first(), QStringLiteral("already in the log"));
+    QCOMPARE(m_program->readData("db.db"), m_log + "City Water & Sewer|04/10/2026|61.27|9002\r\n");
 }
 
 QTEST_MAIN(TestImport)
