@@ -9,6 +9,7 @@
 #include "store/log_file.h"
 #include "store/ofx_import.h"
 #include "store/payment_grid.h"
+#include "store/qif_import.h"
 
 #include <memory>
 #include <QFile>
@@ -37,7 +38,7 @@ void ImportCommand::Importmnu_Click() {
     request.title = QStringLiteral("Import Payments");
     const QString documents = GetSpecialFolderPath(SpecialFolder::Documents);
     request.directory = documents.isEmpty() ? m_files.ProgramFolder() : documents;
-    request.filter = QStringLiteral("CSV file (*.csv *.txt);;Bank statement (*.ofx *.qfx);;All files (*)");
+    request.filter = QStringLiteral("CSV file (*.csv *.txt);;Bank statement (*.ofx *.qfx *.qif);;All files (*)");
     const QString path = m_services.prompter.openFile(request);
     if (!path.isEmpty())
         importFrom(path);
@@ -62,6 +63,15 @@ void ImportCommand::importFrom(const QString& path) {
             return;
         }
         dialog = std::make_unique<ImportDialog>(table, OfxImport::mapping(), m_grid, &m_window);
+    } else if (QifImport::isQif(path)) {
+        const CsvImport::Table table = QifImport::read(file.readAll());
+        file.close();
+        if (table.rows.isEmpty()) {
+            m_services.prompter.fail(QStringLiteral("The file cannot be read as payments."),
+                                     QStringLiteral("Import Error"));
+            return;
+        }
+        dialog = std::make_unique<ImportDialog>(table, QifImport::mapping(), m_grid, &m_window);
     } else {
         const QString text = CsvImport::decode(file.readAll());
         file.close();

@@ -1,5 +1,6 @@
 #include "store/csv_import.h"
 #include "store/payment_grid.h"
+#include "store/qif_import.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void storedAs();
     void duplicates_data();
     void duplicates();
+    void qifTransactions();
 };
 
 using Rows = QList<QStringList>;
@@ -165,6 +167,25 @@ void TestCsvImport::duplicates() {
     QCOMPARE(rows[0].inLog, inLog);
     QCOMPARE(rows[0].chosen, !inLog);
     QCOMPARE(chosenLines(rows).isEmpty(), inLog);
+}
+
+// A QIF file written for this test by hand: the apostrophe before a two-digit year, a memo where the payee is
+// missing, a split line that is passed over, and a last transaction without its "^".
+void TestCsvImport::qifTransactions() {
+    const Table table = QifImport::read("!Type:Bank\r\n"
+                                        "D1/ 2'26\r\nT-12.00\r\nNC3\r\nPVisa\r\n^\r\n"
+                                        "D04/10/2026\r\nU-1,061.27\r\nMWater bill\r\nSGas\r\n^\r\n"
+                                        "D04/11/2026\r\nT-5.00\r\nPBank\r\n");
+    QCOMPARE(table.rows, (Rows{{"Date", "Payee", "Amount", "Reference"},
+                               {"1/2/26", "Visa", "-12.00", "C3"},
+                               {"04/10/2026", "Water bill", "-1,061.27", ""},
+                               {"04/11/2026", "Bank", "-5.00", ""}}));
+    const std::vector<Candidate> rows = candidates(table, QifImport::mapping());
+    QCOMPARE(rows.size(), size_t(3));
+    QCOMPARE((QStringList{rows[0].creditor, rows[0].date, rows[0].amount, rows[0].confirmation}),
+             (QStringList{"Visa", "01/02/2026", "12.00", "C3"}));
+    QCOMPARE(rows[1].amount, QStringLiteral("1061.27"));
+    QVERIFY(QifImport::read("not a QIF file at all").rows.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCsvImport)
