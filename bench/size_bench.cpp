@@ -295,16 +295,21 @@ private:
     }
 
     // A bank's CSV file: every other row a record of the log, the others records it does not have.
-    QByteArray importFile(int rows) const {
+    // Returns the CSV text; `written` tells how many rows it has and `fresh` how many the log does not.
+    QByteArray importFile(int rows, int& written, int& fresh) const {
+        written = fresh = 0;
         QFile log(m_log);
         if (!log.open(QIODevice::ReadOnly))
             giveUp(QStringLiteral("cannot read the log"));
         QByteArray csv = "Creditor,Date,Payment,Confirmation\r\n";
         for (int r = 0; r < rows && !log.atEnd(); ++r) {
             QByteArray line = log.readLine().trimmed();
-            if (r % 2 == 1)
+            if (r % 2 == 1) {
                 line.append("-NEW");
+                ++fresh;
+            }
             csv += line.replace('|', ',') + "\r\n";
+            ++written;
         }
         return csv;
     }
@@ -312,7 +317,8 @@ private:
     double measureImport() {
         constexpr int Rows = 100'000;
         const QString path = QFileInfo(m_log).absolutePath() + QStringLiteral("/../import.csv");
-        if (!writeFile(path, importFile(Rows)))
+        int written = 0, fresh = 0;
+        if (!writeFile(path, importFile(Rows, written, fresh)))
             giveUp(QStringLiteral("cannot write the CSV file"));
         std::vector<double> times;
         for (int r = 0; r < m_runs; ++r) {
@@ -327,7 +333,7 @@ private:
             const auto start = Steady::now();
             m_window->importCommand()->importFrom(path);
             times.push_back(msSince(start));
-            if (shown != Rows || toAdd != Rows / 2)
+            if (shown != written || toAdd != fresh)
                 giveUp(QStringLiteral("the import showed %1 rows, %2 to add").arg(shown).arg(toAdd));
         }
         QFile::remove(path);

@@ -4,6 +4,7 @@
 
 #include "scripted.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,6 +73,7 @@ void TestImport::reviewThenAdd() {
     window().importCommand()->review = [&](ImportDialog& dialog) {
         reviewed = true;
         const QAbstractItemModel* model = dialog.Review->model();
+        QAbstractItemModelTester tester(dialog.Review->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         // The bank's own names, the day first and the decimal comma were recognised.
         [&] {
             QCOMPARE(dialog.Separator->currentData().toString(), QStringLiteral(";"));
