@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-// Quicken's interchange form (QIF), as banks still offer it: one field a line, each led by a letter (D the
+// The QIF interchange form, as banks still offer it: one field a line, each led by a letter (D the
 // date, T or U the amount, P the payee, N the number, M the memo), "^" ending a transaction. Read as a table
 // of the same rows a CSV file gives: Date, Payee, Amount, Reference.
 namespace QifImport {
