@@ -16,6 +16,8 @@
 namespace {
 
 constexpr qsizetype BlockSize = 1 << 20;
+// How many rows ahead the bytes are asked for: after a sort they lie all over the grid's buffer.
+constexpr size_t Ahead = 12;
 
 // Each byte of the code page as UTF-8, worked out once: a million records are turned into UTF-8 without
 // making a string of each field.
@@ -178,7 +180,10 @@ Exported writeCsv(QIODevice& device, const PaymentGrid& grid, const std::vector<
     BlockWriter writer(device);
     QByteArray& out = writer.block();
     out.append("Creditor,Date,Payment,Confirmation\r\n");
-    for (const int row : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = rows[i];
+        if (i + Ahead < rows.size())
+            grid.prefetchRow(rows[i + Ahead]);
         if (!grid.holdsRecord(row))
             continue;
         for (int c = 0; c < PaymentGrid::RecordColumns; ++c) {
@@ -203,7 +208,10 @@ Exported writeOfx(QIODevice& device, const PaymentGrid& grid, const std::vector<
     const SortKeyMaker reader(SortKind::Numeric);
     // The statement's first and last day come before the transactions: one look at the dates first.
     double first = HUGE_VAL, last = -HUGE_VAL;
-    for (const int row : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = rows[i];
+        if (i + Ahead < rows.size())
+            grid.prefetchRow(rows[i + Ahead]);
         const SortKey date = reader.make(grid.cellBytes(row, PaymentGrid::Date));
         if (grid.holdsRecord(row) && date.category == SortKey::Date) {
             first = std::min(first, date.value);
@@ -226,7 +234,11 @@ Exported writeOfx(QIODevice& device, const PaymentGrid& grid, const std::vector<
                "<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n<DTSTART>" +
                start + "\r\n<DTEND>" + end + "\r\n");
     QHash<quint64, int> seen;
-    for (const int row : rows) {
+    seen.reserve(qsizetype(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = rows[i];
+        if (i + Ahead < rows.size())
+            grid.prefetchRow(rows[i + Ahead]);
         if (!grid.holdsRecord(row))
             continue;
         const SortKey date = reader.make(grid.cellBytes(row, PaymentGrid::Date));

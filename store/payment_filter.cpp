@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <QScopeGuard>
 #include <QSet>
+#include <utility>
 
 namespace {
 
@@ -23,6 +24,9 @@ std::optional<double> dayOf(const QDate& date) {
         return std::nullopt;
     return double(date.toJulianDay());
 }
+
+// How many rows ahead a pass over the grid asks for their bytes.
+constexpr int Ahead = 12;
 
 } // namespace
 
@@ -151,7 +155,10 @@ PaymentFilter::PaymentFilter(PaymentGrid& grid, QObject* parent)
     connect(&grid, &QAbstractItemModel::dataChanged, this, &PaymentFilter::sourceDataChanged);
     connect(&grid, &QAbstractItemModel::layoutAboutToBeChanged, this, &PaymentFilter::sourceLayoutAboutToBeChanged);
     connect(&grid, &QAbstractItemModel::layoutChanged, this, &PaymentFilter::sourceLayoutChanged);
-    connect(&grid, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&grid, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_byPlaceValid = false;
+        beginResetModel();
+    });
     connect(&grid, &QAbstractItemModel::modelReset, this, [this] {
         refilter(false);
         endResetModel();
@@ -180,13 +187,103 @@ void PaymentFilter::refilter(bool onlyShown) {
         m_shown = {};
         return;
     }
+    if (m_matcher->byLineAlone()) {
+        matchByPlace(onlyShown);
+        return;
+    }
     if (onlyShown) {
-        std::erase_if(m_shown, [this](int source) { return !m_matcher->matches(m_grid, source + 1); });
+        size_t kept = 0;
+        for (size_t i = 0; i < m_shown.size(); ++i) {
+            if (i + size_t(Ahead) < m_shown.size())
+                m_grid.prefetchRow(m_shown[i + Ahead] + 1);
+            if (m_matcher->matches(m_grid, m_shown[i] + 1))
+                m_shown[kept++] = m_shown[i];
+        }
+        m_shown.resize(kept);
+        return;
+    }
+    matchAll();
+}
+
+void PaymentFilter::ensureByPlace() {
+    if (m_byPlaceValid)
+        return;
+    m_byPlace.clear();
+    m_byPlace.reserve(size_t(m_grid.rows()));
+    const int rows = m_grid.rows();
+    bool inOrder = true;
+    for (int row = 1; row < rows; ++row) {
+        const QByteArrayView line = m_grid.recordBytes(row);
+        if (line.isEmpty() || m_grid.cellBytes(row, PaymentGrid::Creditor).isEmpty())
+            continue;
+        inOrder = inOrder && (m_byPlace.empty() || m_byPlace.back().line < line.data());
+        m_byPlace.push_back({line.data(), quint32(line.size()), quint32(row)});
+    }
+    // Straight after a load the grid's order is the memory's; after a sort, the lines are put in order by
+    // their place, two rounds of sixteen bits of it.
+    if (!inOrder && !m_byPlace.empty()) {
+        const char* base = m_byPlace.front().line;
+        for (const ByPlace& entry : m_byPlace)
+            base = std::min(base, entry.line);
+        const auto placeOf = [base](const ByPlace& entry) { return quint64(entry.line - base); };
+        quint64 most = 0;
+        for (const ByPlace& entry : m_byPlace)
+            most = std::max(most, placeOf(entry));
+        if (most >> 32) {
+            std::sort(m_byPlace.begin(), m_byPlace.end(),
+                      [](const ByPlace& a, const ByPlace& b) { return a.line < b.line; });
+        } else {
+            std::vector<ByPlace> other(m_byPlace.size());
+            for (int shift = 0; shift < 32; shift += 16) {
+                std::vector<size_t> counts(size_t(1) << 16, 0);
+                for (const ByPlace& entry : m_byPlace)
+                    ++counts[(placeOf(entry) >> shift) & 0xFFFF];
+                size_t sum = 0;
+                for (size_t& count : counts)
+                    sum += std::exchange(count, sum);
+                for (const ByPlace& entry : m_byPlace)
+                    other[counts[(placeOf(entry) >> shift) & 0xFFFF]++] = entry;
+                m_byPlace.swap(other);
+            }
+        }
+    }
+    m_byPlaceValid = true;
+}
+
+void PaymentFilter::matchByPlace(bool onlyShown) {
+    ensureByPlace();
+    const size_t rows = size_t(m_grid.rows());
+    std::vector<quint8> hit(rows, 0);
+    if (onlyShown) {
+        std::vector<quint8> shown(rows, 0);
+        for (const int source : m_shown)
+            shown[size_t(source) + 1] = 1;
+        for (const ByPlace& entry : m_byPlace) {
+            if (shown[entry.row] && m_matcher->lineMatches(QByteArrayView(entry.line, entry.length)))
+                hit[entry.row] = 1;
+        }
+    } else {
+        for (const ByPlace& entry : m_byPlace) {
+            if (m_matcher->lineMatches(QByteArrayView(entry.line, entry.length)))
+                hit[entry.row] = 1;
+        }
+    }
+    m_shown.clear();
+    for (size_t row = 1; row < rows; ++row) {
+        if (hit[row])
+            m_shown.push_back(int(row) - 1);
+    }
+}
+
+void PaymentFilter::matchAll() {
+    if (m_matcher->byLineAlone()) {
+        matchByPlace(false);
         return;
     }
     m_shown.clear();
     const int rows = m_grid.rows();
     for (int row = 1; row < rows; ++row) {
+        m_grid.prefetchRow(row + Ahead);
         if (m_matcher->matches(m_grid, row))
             m_shown.push_back(row - 1);
     }
@@ -281,6 +378,7 @@ QVariant PaymentFilter::headerData(int section, Qt::Orientation orientation, int
 // Rows come and go one to one while nothing is filtered; while filtering, only those shown are announced, and
 // the grid rows the list names are moved along.
 void PaymentFilter::sourceRowsAboutToBeRemoved(int first, int last) {
+    m_byPlaceValid = false;
     if (!filtering()) {
         beginRemoveRows({}, first, last);
         return;
@@ -306,6 +404,7 @@ void PaymentFilter::sourceRowsRemoved(int first, int last) {
 }
 
 void PaymentFilter::sourceRowsAboutToBeInserted(int first, int last) {
+    m_byPlaceValid = false;
     if (!filtering())
         beginInsertRows({}, first, last);
 }
@@ -335,6 +434,7 @@ void PaymentFilter::sourceRowsInserted(int first, int last) {
 }
 
 void PaymentFilter::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+    m_byPlaceValid = false;
     if (!filtering()) {
         Q_EMIT dataChanged(index(topLeft.row(), topLeft.column()), index(bottomRight.row(), bottomRight.column()));
         return;
@@ -362,6 +462,7 @@ void PaymentFilter::sourceDataChanged(const QModelIndex& topLeft, const QModelIn
 // A sort moves the grid's rows: the records shown are the same, in the new order. The places views hold on to
 // (the current cell, the selection) follow their records.
 void PaymentFilter::sourceLayoutAboutToBeChanged() {
+    m_byPlaceValid = false;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     m_layoutProxy = persistentIndexList();
     m_layoutSource.clear();
@@ -370,15 +471,9 @@ void PaymentFilter::sourceLayoutAboutToBeChanged() {
 }
 
 void PaymentFilter::sourceLayoutChanged() {
-    if (filtering()) {
-        // The matching rows are the same set: only their places changed.
-        m_shown.clear();
-        const int rows = m_grid.rows();
-        for (int row = 1; row < rows; ++row) {
-            if (m_matcher->matches(m_grid, row))
-                m_shown.push_back(row - 1);
-        }
-    }
+    // The matching rows are the same set: only their places changed.
+    if (filtering())
+        matchAll();
     QModelIndexList moved;
     moved.reserve(m_layoutSource.size());
     for (const QPersistentModelIndex& source : std::as_const(m_layoutSource))

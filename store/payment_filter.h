@@ -32,6 +32,12 @@ public:
     bool matches(const PaymentGrid& grid, int row) const;
     // Every record that this one shows, the other shows too: only the rows shown now need a look.
     bool narrows(const PaymentMatcher& wider) const;
+    // Only a text without "|" is asked for: a record's line alone tells whether it matches.
+    bool byLineAlone() const {
+        return !m_nothing && !m_text.isEmpty() && !m_textCrossesFields && !m_byCreditor && !m_fromDay && !m_toDay &&
+               !m_least && !m_most;
+    }
+    bool lineMatches(QByteArrayView line) const { return containsText(line); }
 
 private:
     bool containsText(QByteArrayView bytes) const;
@@ -92,6 +98,13 @@ Q_SIGNALS:
 
 private:
     void refilter(bool onlyShown);
+    // Every row of the grid looked at afresh.
+    void matchAll();
+    // The same for a text alone, reading the records in the order their bytes lie in memory: after a sort the
+    // grid's order jumps all over the buffer, and a million records read that way wait on memory four times
+    // as long. With onlyShown, only the rows shown now are looked at.
+    void matchByPlace(bool onlyShown);
+    void ensureByPlace();
     // The place of a source row in m_shown: the first entry not below it.
     size_t lowerBound(int sourceRow) const;
     void sourceRowsAboutToBeRemoved(int first, int last);
@@ -106,6 +119,15 @@ private:
     PaymentQuery m_query;
     std::optional<PaymentMatcher> m_matcher;
     std::vector<int> m_shown; // source rows, ascending; used only while filtering
+    // Every record's line and grid row, in the order of the line's place in memory; made when a text is first
+    // looked for, dropped at any change of the grid.
+    struct ByPlace {
+        const char* line;
+        quint32 length;
+        quint32 row;
+    };
+    std::vector<ByPlace> m_byPlace;
+    bool m_byPlaceValid = false;
     QModelIndexList m_layoutProxy;
     QList<QPersistentModelIndex> m_layoutSource;
 };
