@@ -66,6 +66,7 @@ void printTable(const Figures& figures) {
     row("export every record as OFX", [](const SizeFigures& f) { return f.exportOfx; });
     row("import 100,000 CSV rows up to the review", [](const SizeFigures& f) { return f.importReview; });
     row("remove one record (atomic rewrite)", [](const SizeFigures& f) { return f.remove; });
+    row("  write the log whole (its floor)", [](const SizeFigures& f) { return f.removeFloor; });
     row("build the report", [](const SizeFigures& f) { return f.report; });
     row(
         "one Timer1 tick (1,000 creditors)", [](const SizeFigures& f) { return f.tick; }, 3);
@@ -100,7 +101,8 @@ bool printTargets(const Figures& figures) {
         {QStringLiteral("load into the grid model"), m.load, 1000, QStringLiteral("ms")},
         {QStringLiteral("load / floor"), m.load / std::max(m.floor, 1e-3), 5, QStringLiteral("x")},
         {QStringLiteral("add one record"), m.add, 50, QStringLiteral("ms")},
-        {QStringLiteral("sort by any column"), m.sortMax(), 1000, QStringLiteral("ms")},
+        // A click is felt as instant up to about 100 ms.
+        {QStringLiteral("sort by any column"), m.sortMax(), 100, QStringLiteral("ms")},
         {QStringLiteral("remove one record"), m.remove, 1000, QStringLiteral("ms")},
         {QStringLiteral("find, each keystroke"), m.findMax(), 100, QStringLiteral("ms")},
         {QStringLiteral("export as CSV"), m.exportCsv, 1500, QStringLiteral("ms")},
@@ -164,6 +166,7 @@ void printJson(const Figures& figures, bool allMet) {
         out += QStringLiteral(",\"export_ofx_ms\":") + json(f.exportOfx);
         out += QStringLiteral(",\"import_review_100000_ms\":") + json(f.importReview);
         out += QStringLiteral(",\"remove_ms\":") + json(f.remove);
+        out += QStringLiteral(",\"remove_floor_ms\":") + json(f.removeFloor);
         out += QStringLiteral(",\"report_ms\":") + json(f.report);
         out += QStringLiteral(",\"timer_tick_ms\":") + json(f.tick);
         out += u'}';

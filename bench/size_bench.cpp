@@ -12,6 +12,7 @@
 #include "bench/log_generator.h"
 #include "bench/measuring.h"
 #include "reports/report_builder.h"
+#include "store/log_file.h"
 
 #include <cstring>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QTableView>
 #include <vector>
@@ -101,7 +103,7 @@ public:
         if (wanted(u"import"))
             figures.importReview = measureImport();
         if (wanted(u"remove"))
-            figures.remove = measureRemove();
+            measureRemove(figures);
         m_window.reset();
         return figures;
     }
@@ -342,14 +344,32 @@ private:
     }
 
     // A record from the middle of the grid removed, the log rewritten whole and safely.
-    double measureRemove() {
+    // The floor under a removal: the log's bytes written whole to a new file and put in place, as the rewrite
+    // does, with nothing else.
+    double writeFloorOnce() {
+        QFile log(m_log);
+        if (!log.open(QIODevice::ReadOnly))
+            giveUp(QStringLiteral("cannot read the log"));
+        const QByteArray bytes = log.readAll();
+        log.close();
+        const QString path = QFileInfo(m_log).absolutePath() + QStringLiteral("/../floor.db");
+        evictCaches();
+        const auto start = Steady::now();
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !commitWhole(file))
+            giveUp(QStringLiteral("cannot write the floor file"));
+        return msSince(start);
+    }
+
+    void measureRemove(SizeFigures& figures) {
         QTableView* view = m_window->FlexGr;
         view->setFocus(Qt::MouseFocusReason);
         settle();
         if (!m_window->gridArea()->GridHasFocus())
             giveUp(QStringLiteral("the grid did not get the focus"));
-        std::vector<double> times;
+        std::vector<double> times, floors;
         for (int r = 0; r < m_runs; ++r) {
+            floors.push_back(writeFloorOnce());
             m_window->grid().setCurrentCell(m_records / 2, PaymentGrid::Confirmation);
             settle();
             evictCaches();
@@ -363,7 +383,9 @@ private:
             if (QFileInfo(m_log).size() == 0 || recordsShown(m_window->grid()) != m_records)
                 giveUp(QStringLiteral("the record was not removed"));
         }
-        return median(times);
+        QFile::remove(QFileInfo(m_log).absolutePath() + QStringLiteral("/../floor.db"));
+        figures.remove = median(times);
+        figures.removeFloor = median(floors);
     }
 
     FakeClock m_clock;

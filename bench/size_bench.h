@@ -20,6 +20,7 @@ struct SizeFigures {
     double sort[PaymentGrid::RecordColumns] = {0, 0, 0, 0};
     double scroll = 0;
     double remove = 0;
+    double removeFloor = 0; // the log's bytes written whole and put in place, nothing else
     double report = 0;
     double tick = 0;
     // A key typed into the find box, until the grid shows the records it lets through: the first character

@@ -264,7 +264,13 @@ WriteResult PaymentGrid::writeLog(QIODevice& device) const {
     QByteArray block;
     block.reserve(BlockSize + 4096);
     const char* const bytes = m_bytes.constData();
-    for (const Row& r : m_rows) {
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const Row& r = m_rows[i];
+#if defined(__GNUC__)
+        // After a sort the lines lie all over the buffer: ask for those a few rows ahead early.
+        if (i + 16 < m_rows.size())
+            __builtin_prefetch(bytes + m_rows[i + 16].offset);
+#endif
         if (r.length[Creditor] == 0)
             continue;
         const qsizetype length = qsizetype(r.length[0]) + r.length[1] + r.length[2] + r.length[3] + RecordColumns - 1;
