@@ -48,6 +48,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -168,6 +169,12 @@ void MainWindow::buildAreas() {
     connect(&m_grid, &PaymentGrid::currentCellChanged, this, &MainWindow::syncGridCurrentCell);
     connect(&m_filter, &QAbstractItemModel::modelReset, this, &MainWindow::keepCurrentShown);
     m_findBar = new FindBar(m_filter, *FlexGr, {FlexGr, SortBack, GridBack}, client);
+    // Tab goes from the details to the find box and its choices, as they are laid out, then into the grid.
+    const QList<QWidget*> findOrder = {
+        m_findBar->FindBox,    m_findBar->MoreButton, m_findBar->CreditorChoice, m_findBar->LeastAmount,
+        m_findBar->MostAmount, m_findBar->FromDate,   m_findBar->ToDate,         FlexGr};
+    for (qsizetype i = 1; i < findOrder.size(); ++i)
+        setTabOrder(findOrder.at(i - 1), findOrder.at(i));
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, m_findBar, &FindBar::focusFind);
 

@@ -206,18 +206,42 @@ Exported writeCsv(QIODevice& device, const PaymentGrid& grid, const std::vector<
 Exported writeOfx(QIODevice& device, const PaymentGrid& grid, const std::vector<int>& rows, const QDateTime& now) {
     Exported exported;
     const SortKeyMaker reader(SortKind::Numeric);
-    // The statement's first and last day come before the transactions: one look at the dates first.
+    // One look at every row first: its day and amount (read once, used twice), the statement's first and last
+    // day, which come before the transactions, and each line's hash with how often the same hash came before
+    // it (found by sorting the hashes, which is far quicker than a table of a million).
+    struct Read {
+        double day = 0;
+        double amount = 0;
+        quint64 hash = 0;
+        quint32 occurrence = 0;
+        bool ok = false;
+    };
+    std::vector<Read> read(rows.size());
+    std::vector<std::pair<quint64, quint32>> hashes;
+    hashes.reserve(rows.size());
     double first = HUGE_VAL, last = -HUGE_VAL;
     for (size_t i = 0; i < rows.size(); ++i) {
         const int row = rows[i];
         if (i + Ahead < rows.size())
             grid.prefetchRow(rows[i + Ahead]);
+        if (!grid.holdsRecord(row))
+            continue;
         const SortKey date = reader.make(grid.cellBytes(row, PaymentGrid::Date));
-        if (grid.holdsRecord(row) && date.category == SortKey::Date) {
-            first = std::min(first, date.value);
-            last = std::max(last, date.value);
-        }
+        const SortKey amount = reader.make(grid.cellBytes(row, PaymentGrid::Payment));
+        if (date.category != SortKey::Date || amount.category != SortKey::Number || !std::isfinite(amount.value))
+            continue;
+        Read& r = read[i];
+        r = {date.value, amount.value, lineHash(grid.recordBytes(row)), 0, true};
+        hashes.emplace_back(r.hash, quint32(i));
+        first = std::min(first, date.value);
+        last = std::max(last, date.value);
     }
+    std::sort(hashes.begin(), hashes.end());
+    for (size_t k = 1; k < hashes.size(); ++k) {
+        if (hashes[k].first == hashes[k - 1].first)
+            read[hashes[k].second].occurrence = read[hashes[k - 1].second].occurrence + 1;
+    }
+    hashes = {};
     const QByteArray stamp = now.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
     const QByteArray start = first <= last ? ofxDate(QDate::fromJulianDay(qint64(first))) : stamp.left(8);
     const QByteArray end = first <= last ? ofxDate(QDate::fromJulianDay(qint64(last))) : stamp.left(8);
@@ -233,29 +257,25 @@ Exported writeOfx(QIODevice& device, const PaymentGrid& grid, const std::vector<
                "<STMTRS>\r\n<CURDEF>USD\r\n<BANKACCTFROM>\r\n<BANKID>QUORVANE\r\n<ACCTID>PAYMENTS\r\n"
                "<ACCTTYPE>CHECKING\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n<DTSTART>" +
                start + "\r\n<DTEND>" + end + "\r\n");
-    QHash<quint64, int> seen;
-    seen.reserve(qsizetype(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i) {
         const int row = rows[i];
         if (i + Ahead < rows.size())
             grid.prefetchRow(rows[i + Ahead]);
         if (!grid.holdsRecord(row))
             continue;
-        const SortKey date = reader.make(grid.cellBytes(row, PaymentGrid::Date));
-        const SortKey amount = reader.make(grid.cellBytes(row, PaymentGrid::Payment));
-        if (date.category != SortKey::Date || amount.category != SortKey::Number || !std::isfinite(amount.value)) {
+        const Read& r = read[i];
+        if (!r.ok) {
             ++exported.skipped;
             continue;
         }
-        const quint64 hash = lineHash(grid.recordBytes(row));
         out.append("<STMTTRN>\r\n<TRNTYPE>PAYMENT\r\n<DTPOSTED>");
-        appendOfxDate(out, QDate::fromJulianDay(qint64(date.value)));
+        appendOfxDate(out, QDate::fromJulianDay(qint64(r.day)));
         out.append("\r\n<TRNAMT>");
-        appendPaidOut(out, amount.value);
+        appendPaidOut(out, r.amount);
         out.append("\r\n<FITID>");
-        out.append(QByteArray::number(hash, 16).rightJustified(16, '0'));
+        out.append(QByteArray::number(r.hash, 16).rightJustified(16, '0'));
         out.append('-');
-        appendDigits(out, seen[hash]++, 1);
+        appendDigits(out, r.occurrence, 1);
         out.append("\r\n<NAME>");
         // A payee's name has room for 32 characters; the whole name goes into the memo when it is longer.
         const QByteArrayView creditor = grid.cellBytes(row, PaymentGrid::Creditor);
