@@ -6,6 +6,7 @@
 #include "store/sort_keys.h"
 #include "store/text_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <QDateTime>
@@ -34,6 +35,11 @@ const std::array<QByteArray, 256>& utf8OfByte() {
 }
 
 void appendUtf8(QByteArray& out, QByteArrayView field) {
+    // Plain ASCII, the usual case, goes in one piece.
+    if (std::all_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.append(field);
+        return;
+    }
     const auto& table = utf8OfByte();
     for (const char c : field) {
         if (static_cast<unsigned char>(c) < 0x80)
@@ -91,10 +97,15 @@ private:
 
 // Text for SGML: the three characters that would be read as markup written as entities, line breaks as blanks.
 void appendSgml(QByteArray& out, QByteArrayView text, qsizetype most = -1) {
-    qsizetype count = 0;
+    if (most >= 0 && text.size() > most)
+        text.truncate(most);
+    // Most texts hold nothing to write otherwise: they go in one piece.
+    const auto special = [](char c) { return c == '&' || c == '<' || c == '>' || c == '\r' || c == '\n'; };
+    if (std::none_of(text.begin(), text.end(), special)) {
+        out.append(text);
+        return;
+    }
     for (const char c : text) {
-        if (most >= 0 && count++ >= most)
-            break;
         switch (c) {
         case '&':
             out.append("&amp;");
@@ -128,13 +139,20 @@ quint64 lineHash(QByteArrayView line) {
 
 void appendDigits(QByteArray& out, qint64 value, int width) {
     char digits[24];
-    int n = 0;
+    int n = int(sizeof digits);
     do {
-        digits[n++] = char('0' + value % 10);
+        digits[--n] = char('0' + value % 10);
         value /= 10;
-    } while (value > 0 || n < width);
-    while (n > 0)
-        out.append(digits[--n]);
+    } while (value > 0 || int(sizeof digits) - n < width);
+    out.append(digits + n, qsizetype(sizeof digits) - n);
+}
+
+void appendHex(QByteArray& out, quint64 value) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    char digits[16];
+    for (int i = 15; i >= 0; --i, value >>= 4)
+        digits[i] = Hex[value & 0xF];
+    out.append(digits, 16);
 }
 
 // YYYYMMDD, written by hand: a million dates formatted through a date format would take a second.
@@ -273,7 +291,7 @@ Exported writeOfx(QIODevice& device, const PaymentGrid& grid, const std::vector<
         out.append("\r\n<TRNAMT>");
         appendPaidOut(out, r.amount);
         out.append("\r\n<FITID>");
-        out.append(QByteArray::number(r.hash, 16).rightJustified(16, '0'));
+        appendHex(out, r.hash);
         out.append('-');
         appendDigits(out, r.occurrence, 1);
         out.append("\r\n<NAME>");
