@@ -7,7 +7,9 @@
 #include "prefs/pref_items.h"
 #include "store/data_folder.h"
 #include "store/log_file.h"
+#include "store/payment_filter.h"
 #include "store/payment_grid.h"
+#include "store/removed_log.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -49,6 +51,12 @@ GridArea::GridArea(QTableView& view, PaymentGrid& grid, const PrefItems& prefs, 
     remove->setObjectName(QStringLiteral("mnu2Remove"));
     QAction* copy = invismnu->addAction(QStringLiteral("&Copy"), this, &GridArea::copyCurrentCell);
     copy->setObjectName(QStringLiteral("mnuCopy"));
+    mnuUndoRemove = invismnu->addAction(QStringLiteral("&Undo Remove"), this, &GridArea::UndoRemove);
+    mnuUndoRemove->setObjectName(QStringLiteral("mnuUndoRemove"));
+    // The window's Ctrl+Z runs it; the menu only shows the key.
+    mnuUndoRemove->setShortcut(QKeySequence::Undo);
+    mnuUndoRemove->setShortcutContext(Qt::WidgetShortcut);
+    connect(invismnu, &QMenu::aboutToShow, this, [this] { mnuUndoRemove->setEnabled(canUndoRemove()); });
 
     view.setItemDelegate(new CellDelegate(&view));
     view.installEventFilter(this);
@@ -95,8 +103,15 @@ void GridArea::sortByColumn(int column) {
     m_view.horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
+int GridArea::shownCurrentRow() const {
+    if (!filter || !filter->filtering())
+        return m_grid.currentRow();
+    const QModelIndex current = m_view.currentIndex();
+    return current.isValid() ? filter->gridRow(current.row()) : 0;
+}
+
 void GridArea::copyCurrentCell() {
-    Clipboard::putText(m_grid.cell(m_grid.currentRow(), m_grid.currentColumn()));
+    Clipboard::putText(m_grid.cell(shownCurrentRow(), m_grid.currentColumn()));
 }
 
 void GridArea::RemovePaymentRecord() {
@@ -106,11 +121,17 @@ void GridArea::RemovePaymentRecord() {
                                  QStringLiteral("Removal Confirmation"), Prompt::Buttons::YesNo, Prompt::Icon::None}) !=
         Prompt::Answer::Yes)
         return;
-    const PaymentGrid::TakenRow taken = m_grid.takeRecord(m_grid.currentRow());
+    const int row = shownCurrentRow();
+    const int logLine = m_grid.logLineOf(row);
+    const PaymentGrid::TakenRow taken = m_grid.takeRecord(row);
     if (m_prefs.deleteDisabled())
         return;
     const bool mayRewrite = !beforeRewrite || beforeRewrite();
-    if (!mayRewrite || !rewriteLog(m_files.paymentLog(), m_grid)) {
+    // The record is kept for Undo Remove before the log loses it; when it cannot be kept, the log keeps it.
+    RemovedLog::Mark mark;
+    const bool kept = !mayRewrite || taken.row == 0 || RemovedLog::keep(m_files, taken.line, logLine, &mark);
+    if (!mayRewrite || !kept || !rewriteLog(m_files.paymentLog(), m_grid)) {
+        RemovedLog::cutBack(m_files, mark);
         // The log still holds the record, so the grid shows it again.
         m_grid.putBack(taken);
         m_grid.setCurrentCell(taken.row, m_grid.currentColumn());
@@ -119,4 +140,36 @@ void GridArea::RemovePaymentRecord() {
         return;
     }
     m_services.prompter.inform(QStringLiteral("Item Removed"));
+}
+
+bool GridArea::canUndoRemove() const {
+    return RemovedLog::last(m_files).has_value();
+}
+
+void GridArea::UndoRemove() {
+    const std::optional<RemovedLog::Removed> removed = RemovedLog::last(m_files);
+    if (!removed)
+        return;
+    int row = m_grid.rowForLogLine(removed->position);
+    if (row >= m_grid.rows())
+        m_grid.addRows(1);
+    m_grid.putBack({row, removed->line});
+    // An empty row always follows the last record.
+    if (m_grid.holdsRecord(m_grid.rows() - 1))
+        m_grid.addRows(1);
+    const bool mayRewrite = !beforeRewrite || beforeRewrite();
+    if (!mayRewrite || !rewriteLog(m_files.paymentLog(), m_grid)) {
+        // The log is as it was: the record stays removed.
+        m_grid.takeRecord(row);
+        if (mayRewrite)
+            tellWriteFailed(m_services.prompter, FailedWrite::PaymentLog);
+        return;
+    }
+    // Back in the log, so no longer among the removed. Should that fail, a later undo would only bring the
+    // record a second time, never lose one.
+    RemovedLog::dropLast(m_files);
+    m_grid.setCurrentCell(row, m_grid.currentColumn());
+    const QModelIndex shown = m_view.model()->index(filter ? filter->viewRow(row) : row - 1, m_grid.currentColumn());
+    if (shown.isValid())
+        m_view.scrollTo(shown);
 }

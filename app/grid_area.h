@@ -6,8 +6,10 @@
 #include <functional>
 #include <QObject>
 
+class PaymentFilter;
 class PaymentGrid;
 class ProgramFiles;
+class QAction;
 class QMenu;
 class QTableView;
 struct PrefItems;
@@ -22,6 +24,9 @@ public:
              QObject* parent = nullptr);
 
     void RemovePaymentRecord();
+    // Puts the record removed last back on its line of the log. Several go back further, also after a restart.
+    void UndoRemove();
+    bool canUndoRemove() const;
     // Puts the current cell's text on the clipboard.
     void copyCurrentCell();
     // A click on a column's header: sorts it, ascending and descending in turn.
@@ -30,10 +35,14 @@ public:
     bool GridHasFocus() const { return m_gridHasFocus; }
     const std::array<bool, 4>& SortAscendingDone() const { return m_sortAscendingDone; }
 
+    // What the view shows of the grid. While it filters, Remove and Copy act on the view's current record,
+    // the one the user sees.
+    const PaymentFilter* filter = nullptr;
     // Runs before the log is rewritten from the grid; a false answer stops the rewrite.
     std::function<bool()> beforeRewrite;
 
     QMenu* invismnu = nullptr;
+    QAction* mnuUndoRemove = nullptr;
 
 Q_SIGNALS:
     void gridFocusChanged(bool hasFocus);
@@ -42,6 +51,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The row Remove and Copy act on: the grid's current row, or while filtering the view's current record (0
+    // when there is none).
+    int shownCurrentRow() const;
     void showContextMenu(const QPoint& position);
 
     QTableView& m_view;

@@ -52,6 +52,11 @@ void MainMenus::buildMenuBar(QMainWindow& window) {
     saveCleanmnu->setObjectName(QStringLiteral("saveCleanmnu"));
     Savemnu = named(saveCleanmnu->addAction(QStringLiteral("&Backup"), this, [c] { run(c.backup); }), "Savemnu");
     Rcovermnu = named(saveCleanmnu->addAction(QStringLiteral("R&ecover"), this, [c] { run(c.recover); }), "Rcovermnu");
+    saveCleanmnu->addSeparator();
+    Importmnu =
+        named(saveCleanmnu->addAction(QStringLiteral("&Import..."), this, [c] { run(c.importRecords); }), "Importmnu");
+    Exportmnu =
+        named(saveCleanmnu->addAction(QStringLiteral("E&xport..."), this, [c] { run(c.exportRecords); }), "Exportmnu");
 
     // A menu without items: choosing it runs the command.
     Rmovemnu = named(bar->addAction(QStringLiteral("Remove"), this, [c] { run(c.remove); }), "Rmovemnu");
@@ -121,7 +126,9 @@ void MainMenus::buildToolbar(QWidget& strip) {
                {QStringLiteral("&Record"), QStringLiteral("record")}});
     addButton(QStringLiteral("Store"), QStringLiteral("store"), int(P::Store),
               {{QStringLiteral("&Backup"), QStringLiteral("backup")},
-               {QStringLiteral("&Recover"), QStringLiteral("recover")}});
+               {QStringLiteral("&Recover"), QStringLiteral("recover")},
+               {QStringLiteral("&Import..."), QStringLiteral("import")},
+               {QStringLiteral("E&xport..."), QStringLiteral("export")}});
     addButton(QStringLiteral("Remove"), QStringLiteral("remove"), int(P::Remove), {});
     Toolbar1->addSeparator();
     addButton(QStringLiteral("Config"), QStringLiteral("preferences"), int(P::Config), {});
@@ -167,6 +174,8 @@ void MainMenus::itemChosen(const QString& key) {
         {QStringLiteral("removeCreditor"), c.removeCreditor},
         {QStringLiteral("backup"), c.backup},
         {QStringLiteral("recover"), c.recover},
+        {QStringLiteral("import"), c.importRecords},
+        {QStringLiteral("export"), c.exportRecords},
         {QStringLiteral("ontop"), c.onTop},
         {QStringLiteral("expand"), c.expand},
         {QStringLiteral("shrink"), c.shrink},

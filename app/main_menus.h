@@ -18,7 +18,8 @@ class MainMenus final : public QObject {
 
 public:
     struct Commands {
-        std::function<void()> addCreditor, changeCreditor, removeCreditor, addRecord, backup, recover, remove, settings;
+        std::function<void()> addCreditor, changeCreditor, removeCreditor, addRecord, backup, recover, importRecords,
+            exportRecords, remove, settings;
         std::function<void()> onTop, expand, shrink, reports, help, about, exit;
     };
 
@@ -48,6 +49,8 @@ public:
     QAction* mnuRecordAdd = nullptr;
     QAction* Savemnu = nullptr;
     QAction* Rcovermnu = nullptr;
+    QAction* Importmnu = nullptr;
+    QAction* Exportmnu = nullptr;
     QAction* Rmovemnu = nullptr;
     QAction* mnuprefs = nullptr;
     QAction* mnuontop = nullptr;

@@ -1,6 +1,8 @@
 #include "app/main_rules.h"
 
+#include <cmath>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringList>
 
 namespace MainRules {
@@ -36,6 +38,24 @@ QString unreadLinesNote(int line, int count, const QString& copy) {
         : after == 1 ? QStringLiteral("it and the 1 line after it are kept unchanged but not shown.")
                      : QStringLiteral("it and the %1 lines after it are kept unchanged but not shown.").arg(after);
     return QStringLiteral("Line %1 of %2 could not be read; %3").arg(QString::number(line), file, kept);
+}
+
+QString findCountText(int shown, int total) {
+    QLocale grouped = QLocale::c();
+    grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+    return QStringLiteral("%1 of %2 payments").arg(grouped.toString(shown), grouped.toString(total));
+}
+
+std::optional<double> amountBound(const QString& text) {
+    QString number = text.trimmed();
+    if (number.isEmpty())
+        return std::nullopt;
+    number.replace(u',', u'.');
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace MainRules

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QString>
 #include <QTime>
 
@@ -15,5 +16,11 @@ QString padDateCell(const QString& dateText);
 // The note above the grid when a file's line could not be read: which line, and how many lines (it
 // included) are kept but not shown. `copy` names the stored copy the grid shows; empty for the log.
 QString unreadLinesNote(int line, int count, const QString& copy = QString());
+
+// What the find box tells while it filters: "12 of 1,000,000 payments", the numbers grouped by thousands.
+QString findCountText(int shown, int total);
+// An amount typed as a bound of the find box's range: a number with "." or "," as its decimal mark; no value
+// when the text is empty or not a number.
+std::optional<double> amountBound(const QString& text);
 
 } // namespace MainRules

@@ -5,8 +5,11 @@
 #include "app/creditor_list_form.h"
 #include "app/detail_captions.h"
 #include "app/entry_area.h"
+#include "app/export_command.h"
+#include "app/find_bar.h"
 #include "app/grid_area.h"
 #include "app/housekeeping.h"
+#include "app/import_command.h"
 #include "app/main_menus.h"
 #include "app/main_rules.h"
 #include "app/record_entry.h"
@@ -41,13 +44,16 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -96,6 +102,8 @@ void MainWindow::buildMenus(QWidget& strip) {
     commands.remove = [this] { RemovePaymentRecord(); };
     commands.backup = [this] { m_storage->Savemnu_Click(); };
     commands.recover = [this] { m_storage->Rcovermnu_Click(); };
+    commands.exportRecords = [this] { m_export->Exportmnu_Click(); };
+    commands.importRecords = [this] { m_import->Importmnu_Click(); };
     commands.settings = [this] { openSettings(); };
     commands.onTop = [this] { chooseAlwaysOnTop(); };
     commands.expand = [this] { ExpandWindow(); };
@@ -146,7 +154,12 @@ void MainWindow::buildAreas() {
     FlexGr->setObjectName(QStringLiteral("FlexGr"));
     FlexGr->setAccessibleName(QStringLiteral("Payments"));
     FlexGr->setGeometry(twipsRect(75, 3210, 7080, 2835));
-    FlexGr->setModel(&m_grid);
+    FlexGr->setModel(&m_filter);
+    // The header asks the selection whether each of its columns is wholly chosen, and for the empty fifth
+    // column, whose cells cannot be chosen, that means looking at every row: a million at every repaint after
+    // a sort or a removal. Its sections are never shown as chosen, so it gets a selection of its own that
+    // stays empty.
+    FlexGr->horizontalHeader()->setSelectionModel(new QItemSelectionModel(&m_filter, FlexGr->horizontalHeader()));
     FlexGr->verticalHeader()->hide();
     FlexGr->setSelectionMode(QAbstractItemView::SingleSelection);
     FlexGr->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -162,10 +175,20 @@ void MainWindow::buildAreas() {
     FlexGr->horizontalHeader()->setFixedHeight(twips(280) + 1);
     FlexGr->horizontalHeader()->setHighlightSections(false);
     connect(FlexGr->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid())
-            m_grid.setCurrentCell(current.row() + 1, current.column());
+        if (const int row = m_filter.gridRow(current.row()); current.isValid() && row > 0)
+            m_grid.setCurrentCell(row, current.column());
     });
     connect(&m_grid, &PaymentGrid::currentCellChanged, this, &MainWindow::syncGridCurrentCell);
+    connect(&m_filter, &QAbstractItemModel::modelReset, this, &MainWindow::keepCurrentShown);
+    m_findBar = new FindBar(m_filter, *FlexGr, {FlexGr, SortBack, GridBack}, client);
+    // Tab goes from the details to the find box and its choices, as they are laid out, then into the grid.
+    const QList<QWidget*> findOrder = {
+        m_findBar->FindBox,    m_findBar->MoreButton, m_findBar->CreditorChoice, m_findBar->LeastAmount,
+        m_findBar->MostAmount, m_findBar->FromDate,   m_findBar->ToDate,         FlexGr};
+    for (qsizetype i = 1; i < findOrder.size(); ++i)
+        setTabOrder(findOrder.at(i - 1), findOrder.at(i));
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, m_findBar, &FindBar::focusFind);
 
     // What the files cannot carry is refused as it is typed.
     new CharacterGuard(m_entry->Combo1->lineEdit(), m_services.prompter, TextCodec::Field::NoSeparator);
@@ -183,12 +206,18 @@ void MainWindow::buildAreas() {
             ShowFocusAids(false);
     });
     m_gridArea = new GridArea(*FlexGr, m_grid, m_prefs, m_files, m_services, this);
+    m_gridArea->filter = &m_filter;
+    // A text box takes Ctrl+Z for its own undo; elsewhere it undoes the last removal.
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    connect(undo, &QShortcut::activated, m_gridArea, &GridArea::UndoRemove);
     connect(m_gridArea, &GridArea::gridFocusChanged, this, &MainWindow::ShowFocusAids);
     m_captions = new DetailCaptions(*m_entry, *m_details, m_prefs, m_services.shell, this);
     m_creditorCommands = new CreditorCommands(
         *m_entry, *m_details, List1, [this]() -> CreditorStore& { return *m_creditors; }, m_services, this);
 
     m_storage = new StorageCommands(m_grid, m_files, m_prefs, m_services, this);
+    m_export = new ExportCommand(m_filter, m_files, m_services, this);
+    m_import = new ImportCommand(m_grid, m_files, m_services, *this, this);
     // While the grid shows a stored copy, the log is kept before the grid may replace it.
     m_gridArea->beforeRewrite = [this] { return m_storage->keepLogBeforeRewrite(); };
     connect(m_storage, &StorageCommands::titleNoteChanged, this, [this](const QString& note) {
@@ -196,6 +225,7 @@ void MainWindow::buildAreas() {
         setWindowTitle(titleText(windowTitle().startsWith(QStringLiteral("Quorvane - "))));
     });
     auto* unreadNote = new UnreadNote(m_grid, *FlexGr, {FlexGr, SortBack, GridBack}, client);
+    m_findBar->placeWithGrid(unreadNote);
     connect(m_storage, &StorageCommands::titleNoteChanged, unreadNote,
             [this, unreadNote] { unreadNote->setShownCopy(m_storage->recoveredCopy()); });
     m_housekeeping = new Housekeeping(m_services, m_prefs, m_grid, *m_storage,
@@ -210,7 +240,18 @@ void MainWindow::buildAreas() {
 }
 
 void MainWindow::syncGridCurrentCell(int row, int column) {
-    const QModelIndex index = m_grid.index(row - 1, column);
+    // A row the filter hides has no place in the view: the view keeps its current record.
+    const QModelIndex index = m_filter.index(m_filter.viewRow(row), column);
+    if (index.isValid() && FlexGr->currentIndex() != index)
+        FlexGr->setCurrentIndex(index);
+}
+
+void MainWindow::keepCurrentShown() {
+    // The view lost its current cell with the new rows: the grid's current record if it is shown, otherwise
+    // the first record shown. The view's change of current cell brings the grid's along.
+    const int column = m_grid.currentColumn();
+    const int viewRow = m_filter.viewRow(m_grid.currentRow());
+    const QModelIndex index = m_filter.index(viewRow >= 0 ? viewRow : 0, column);
     if (index.isValid() && FlexGr->currentIndex() != index)
         FlexGr->setCurrentIndex(index);
 }

@@ -2,6 +2,7 @@
 
 #include "prefs/pref_items.h"
 #include "store/data_folder.h"
+#include "store/payment_filter.h"
 #include "store/payment_grid.h"
 
 #include <functional>
@@ -12,6 +13,9 @@
 
 struct Services;
 class EntryArea;
+class ExportCommand;
+class ImportCommand;
+class FindBar;
 class DetailsArea;
 class CaptionLabel;
 class CreditorCommands;
@@ -68,6 +72,9 @@ public:
     CreditorCommands* creditorCommands() const { return m_creditorCommands; }
 
     PaymentGrid& grid() { return m_grid; }
+    // The rows of the grid the view shows: all, or those the find box lets through.
+    PaymentFilter& filter() { return m_filter; }
+    FindBar* findBar() const { return m_findBar; }
     const PrefItems& prefItems() const { return m_prefs; }
     const QStringList& creditorEntries() const { return List1; }
     const ProgramFiles& files() const { return m_files; }
@@ -80,6 +87,8 @@ public:
     RecordEntry* recordEntry() const { return m_recordEntry; }
     MainMenus* menus() const { return m_menus; }
     StorageCommands* storage() const { return m_storage; }
+    ExportCommand* exportCommand() const { return m_export; }
+    ImportCommand* importCommand() const { return m_import; }
     Housekeeping* housekeeping() const { return m_housekeeping; }
     GridArea* gridArea() const { return m_gridArea; }
     DetailCaptions* captions() const { return m_captions; }
@@ -105,11 +114,14 @@ private:
     // Colours the focus aids: the area that has the focus in FocusColor, the others in NoFocusColor.
     void ShowFocusAids(bool gridHasFocus);
     void syncGridCurrentCell(int row, int column);
+    // After the view's rows changed all at once (another filter, another load), it has a current cell again.
+    void keepCurrentShown();
     QString titleText(bool hovered) const;
 
     Services& m_services;
     ProgramFiles m_files;
     PaymentGrid m_grid;
+    PaymentFilter m_filter{m_grid};
     PrefItems m_prefs;
     QStringList List1; // every creditor entry, plain, in file order
     std::unique_ptr<CreditorStore> m_creditors;
@@ -124,7 +136,10 @@ private:
     GridArea* m_gridArea = nullptr;
     DetailCaptions* m_captions = nullptr;
     CreditorCommands* m_creditorCommands = nullptr;
+    FindBar* m_findBar = nullptr;
     StorageCommands* m_storage = nullptr;
+    ExportCommand* m_export = nullptr;
+    ImportCommand* m_import = nullptr;
     Housekeeping* m_housekeeping = nullptr;
     QString m_titleNote; // which stored copy the grid shows, if any
     MainMenus* m_menus = nullptr;

@@ -19,8 +19,7 @@ UnreadNote::UnreadNote(const PaymentGrid& grid, QWidget& gridView, const QList<Q
     : QFrame(parent)
     , m_grid(grid)
     , m_gridView(gridView)
-    , m_placedWithGrid(placedWithGrid)
-    , m_top(gridView.y()) {
+    , m_placedWithGrid(placedWithGrid) {
     setObjectName(QStringLiteral("UnreadNote"));
     setAccessibleName(QStringLiteral("Lines not shown"));
     setFrameShape(QFrame::StyledPanel);
@@ -93,6 +92,8 @@ void UnreadNote::place(bool shown) {
     const int height = shown ? heightForWidth(width) : 0;
     const int shift = shown ? height + Gap : 0;
     const int by = shift - m_shift;
+    // The note stands where the grid would stand without it: what is above the grid may have moved it.
+    const int top = m_gridView.y() - m_shift;
     if (by != 0) {
         const int gridBottom = m_gridView.geometry().bottom();
         for (QWidget* widget : m_placedWithGrid) {
@@ -106,6 +107,6 @@ void UnreadNote::place(bool shown) {
         }
         m_shift = shift;
     }
-    setGeometry(m_gridView.x(), m_top, width, height);
+    setGeometry(m_gridView.x(), top, width, height);
     setVisible(shown);
 }

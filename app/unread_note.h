@@ -36,7 +36,6 @@ private:
     QLabel* m_text;
     QToolButton* m_close;
     QString m_copy;
-    int m_top = 0;
     int m_shift = 0; // how far the grid stands below its own place now
     bool m_closed = false;
 };

@@ -18,5 +18,9 @@ void tellWriteFailed(Prompter& prompter, FailedWrite command) {
         prompter.fail(QStringLiteral("Error creating DataBase Back Up. Check your disk and try again"),
                       QStringLiteral("Disk Error 03"));
         return;
+    case FailedWrite::Export:
+        prompter.fail(QStringLiteral("Error creating File. Check your disk and try again"),
+                      QStringLiteral("Export Error"));
+        return;
     }
 }

@@ -58,7 +58,15 @@ void printTable(const Figures& figures) {
         row(SortNames[c], [c](const SizeFigures& f) { return f.sort[c]; });
     row(
         "scroll to the end", [](const SizeFigures& f) { return f.scroll; }, 2);
+    row("find: first character typed", [](const SizeFigures& f) { return f.findFirst; });
+    row("find: next character typed", [](const SizeFigures& f) { return f.findNext; });
+    row("find: Backspace", [](const SizeFigures& f) { return f.findBack; });
+    row("find: Esc, every record shown", [](const SizeFigures& f) { return f.findEsc; });
+    row("export every record as CSV", [](const SizeFigures& f) { return f.exportCsv; });
+    row("export every record as OFX", [](const SizeFigures& f) { return f.exportOfx; });
+    row("import 100,000 CSV rows up to the review", [](const SizeFigures& f) { return f.importReview; });
     row("remove one record (atomic rewrite)", [](const SizeFigures& f) { return f.remove; });
+    row("  write the log whole (its floor)", [](const SizeFigures& f) { return f.removeFloor; });
     row("build the report", [](const SizeFigures& f) { return f.report; });
     row(
         "one Timer1 tick (1,000 creditors)", [](const SizeFigures& f) { return f.tick; }, 3);
@@ -93,8 +101,13 @@ bool printTargets(const Figures& figures) {
         {QStringLiteral("load into the grid model"), m.load, 1000, QStringLiteral("ms")},
         {QStringLiteral("load / floor"), m.load / std::max(m.floor, 1e-3), 5, QStringLiteral("x")},
         {QStringLiteral("add one record"), m.add, 50, QStringLiteral("ms")},
-        {QStringLiteral("sort by any column"), m.sortMax(), 1000, QStringLiteral("ms")},
+        // A click is felt as instant up to about 100 ms.
+        {QStringLiteral("sort by any column"), m.sortMax(), 100, QStringLiteral("ms")},
         {QStringLiteral("remove one record"), m.remove, 1000, QStringLiteral("ms")},
+        {QStringLiteral("find, each keystroke"), m.findMax(), 100, QStringLiteral("ms")},
+        {QStringLiteral("export as CSV"), m.exportCsv, 1500, QStringLiteral("ms")},
+        {QStringLiteral("export as OFX"), m.exportOfx, 1500, QStringLiteral("ms")},
+        {QStringLiteral("import 100,000 rows up to the review"), m.importReview, 2000, QStringLiteral("ms")},
         {QStringLiteral("build the report"), m.report, 1000, QStringLiteral("ms")},
         {QStringLiteral("one timer tick"), m.tick, 1, QStringLiteral("ms")},
     };
@@ -145,7 +158,15 @@ void printJson(const Figures& figures, bool allMet) {
         for (int c = 0; c < PaymentGrid::RecordColumns; ++c)
             out += QStringLiteral(",\"%1\":").arg(QLatin1StringView(SortKeys[c])) + json(f.sort[c]);
         out += QStringLiteral(",\"scroll_to_end_ms\":") + json(f.scroll);
+        out += QStringLiteral(",\"find_first_key_ms\":") + json(f.findFirst);
+        out += QStringLiteral(",\"find_next_key_ms\":") + json(f.findNext);
+        out += QStringLiteral(",\"find_backspace_ms\":") + json(f.findBack);
+        out += QStringLiteral(",\"find_esc_ms\":") + json(f.findEsc);
+        out += QStringLiteral(",\"export_csv_ms\":") + json(f.exportCsv);
+        out += QStringLiteral(",\"export_ofx_ms\":") + json(f.exportOfx);
+        out += QStringLiteral(",\"import_review_100000_ms\":") + json(f.importReview);
         out += QStringLiteral(",\"remove_ms\":") + json(f.remove);
+        out += QStringLiteral(",\"remove_floor_ms\":") + json(f.removeFloor);
         out += QStringLiteral(",\"report_ms\":") + json(f.report);
         out += QStringLiteral(",\"timer_tick_ms\":") + json(f.tick);
         out += u'}';

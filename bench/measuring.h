@@ -41,6 +41,9 @@ int webViews();
 // A left click as the mouse gives it, press and release, at a point of the widget.
 void click(QWidget* widget, const QPoint& at);
 
+// A key pressed and released as the keyboard gives it, with its text, to the widget that has the focus.
+void type(QWidget* widget, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 // Written through to the disk, so that the system's writing back does not run into the timings.
 bool writeFile(const QString& path, const QByteArray& bytes);
 

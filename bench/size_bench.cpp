@@ -1,13 +1,18 @@
 #include "bench/size_bench.h"
 
 #include "app/entry_area.h"
+#include "app/export_command.h"
+#include "app/find_bar.h"
 #include "app/grid_area.h"
 #include "app/housekeeping.h"
+#include "app/import_command.h"
+#include "app/import_dialog.h"
 #include "app/main_window.h"
 #include "bench/bench_program.h"
 #include "bench/log_generator.h"
 #include "bench/measuring.h"
 #include "reports/report_builder.h"
+#include "store/log_file.h"
 
 #include <cstring>
 #include <memory>
@@ -17,6 +22,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QTableView>
 #include <vector>
@@ -88,8 +94,16 @@ public:
         }
         if (wanted(u"scroll"))
             figures.scroll = measureScroll();
+        if (wanted(u"find"))
+            measureFind(figures);
+        if (wanted(u"export")) {
+            figures.exportCsv = measureExport(QStringLiteral("payments.csv"));
+            figures.exportOfx = measureExport(QStringLiteral("payments.ofx"));
+        }
+        if (wanted(u"import"))
+            figures.importReview = measureImport();
         if (wanted(u"remove"))
-            figures.remove = measureRemove();
+            measureRemove(figures);
         m_window.reset();
         return figures;
     }
@@ -231,15 +245,131 @@ private:
         return median(times);
     }
 
+    // Typing into the find box: a text that few records hold, so that each record is looked at to its end.
+    void measureFind(SizeFigures& figures) {
+        QLineEdit* box = m_window->findBar()->FindBox;
+        box->setFocus(Qt::ShortcutFocusReason);
+        settle();
+        std::vector<double> first, next, back, esc;
+        const auto timed = [this](std::vector<double>& times, int key, const QString& text, int expectedRows) {
+            QLineEdit* box = m_window->findBar()->FindBox;
+            settle();
+            evictCaches();
+            const auto start = Steady::now();
+            type(box, key, text);
+            settle();
+            times.push_back(msSince(start));
+            if (expectedRows >= 0 && m_window->FlexGr->model()->rowCount() != expectedRows)
+                giveUp(QStringLiteral("the find box shows %1 rows").arg(m_window->FlexGr->model()->rowCount()));
+        };
+        for (int r = 0; r < m_runs; ++r) {
+            timed(first, Qt::Key_Q, QStringLiteral("q"), -1);
+            const int withQ = m_window->FlexGr->model()->rowCount();
+            timed(next, Qt::Key_Z, QStringLiteral("z"), -1);
+            timed(back, Qt::Key_Backspace, QString(), withQ);
+            timed(esc, Qt::Key_Escape, QString(), m_window->grid().rowCount());
+        }
+        if (!box->text().isEmpty())
+            giveUp(QStringLiteral("Esc left the find box holding ") + box->text());
+        figures.findFirst = median(first);
+        figures.findNext = median(next);
+        figures.findBack = median(back);
+        figures.findEsc = median(esc);
+        expectMessages({});
+    }
+
+    // Every record of the grid written to a file beside the log, replacing the last run's.
+    double measureExport(const QString& name) {
+        const QString path = QFileInfo(m_log).absolutePath() + QStringLiteral("/../") + name;
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            settle();
+            evictCaches();
+            const auto start = Steady::now();
+            const bool written = m_window->exportCommand()->exportTo(path);
+            times.push_back(msSince(start));
+            if (!written || QFileInfo(path).size() < qint64(m_records) * 20)
+                giveUp(QStringLiteral("the export did not write every record"));
+        }
+        QFile::remove(path);
+        expectMessages({});
+        return median(times);
+    }
+
+    // A bank's CSV file: every other row a record of the log, the others records it does not have.
+    // Returns the CSV text; `written` tells how many rows it has and `fresh` how many the log does not.
+    QByteArray importFile(int rows, int& written, int& fresh) const {
+        written = fresh = 0;
+        QFile log(m_log);
+        if (!log.open(QIODevice::ReadOnly))
+            giveUp(QStringLiteral("cannot read the log"));
+        QByteArray csv = "Creditor,Date,Payment,Confirmation\r\n";
+        for (int r = 0; r < rows && !log.atEnd(); ++r) {
+            QByteArray line = log.readLine().trimmed();
+            if (r % 2 == 1) {
+                line.append("-NEW");
+                ++fresh;
+            }
+            csv += line.replace('|', ',') + "\r\n";
+            ++written;
+        }
+        return csv;
+    }
+
+    double measureImport() {
+        constexpr int Rows = 100'000;
+        const QString path = QFileInfo(m_log).absolutePath() + QStringLiteral("/../import.csv");
+        int written = 0, fresh = 0;
+        if (!writeFile(path, importFile(Rows, written, fresh)))
+            giveUp(QStringLiteral("cannot write the CSV file"));
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            int shown = 0, toAdd = 0;
+            m_window->importCommand()->review = [&](ImportDialog& dialog) {
+                shown = dialog.Review->model()->rowCount();
+                toAdd = dialog.chosenCount();
+                return false;
+            };
+            settle();
+            evictCaches();
+            const auto start = Steady::now();
+            m_window->importCommand()->importFrom(path);
+            times.push_back(msSince(start));
+            if (shown != written || toAdd != fresh)
+                giveUp(QStringLiteral("the import showed %1 rows, %2 to add").arg(shown).arg(toAdd));
+        }
+        QFile::remove(path);
+        expectMessages({});
+        return median(times);
+    }
+
     // A record from the middle of the grid removed, the log rewritten whole and safely.
-    double measureRemove() {
+    // The floor under a removal: the log's bytes written whole to a new file and put in place, as the rewrite
+    // does, with nothing else.
+    double writeFloorOnce() {
+        QFile log(m_log);
+        if (!log.open(QIODevice::ReadOnly))
+            giveUp(QStringLiteral("cannot read the log"));
+        const QByteArray bytes = log.readAll();
+        log.close();
+        const QString path = QFileInfo(m_log).absolutePath() + QStringLiteral("/../floor.db");
+        evictCaches();
+        const auto start = Steady::now();
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !commitWhole(file))
+            giveUp(QStringLiteral("cannot write the floor file"));
+        return msSince(start);
+    }
+
+    void measureRemove(SizeFigures& figures) {
         QTableView* view = m_window->FlexGr;
         view->setFocus(Qt::MouseFocusReason);
         settle();
         if (!m_window->gridArea()->GridHasFocus())
             giveUp(QStringLiteral("the grid did not get the focus"));
-        std::vector<double> times;
+        std::vector<double> times, floors;
         for (int r = 0; r < m_runs; ++r) {
+            floors.push_back(writeFloorOnce());
             m_window->grid().setCurrentCell(m_records / 2, PaymentGrid::Confirmation);
             settle();
             evictCaches();
@@ -253,7 +383,9 @@ private:
             if (QFileInfo(m_log).size() == 0 || recordsShown(m_window->grid()) != m_records)
                 giveUp(QStringLiteral("the record was not removed"));
         }
-        return median(times);
+        QFile::remove(QFileInfo(m_log).absolutePath() + QStringLiteral("/../floor.db"));
+        figures.remove = median(times);
+        figures.removeFloor = median(floors);
     }
 
     FakeClock m_clock;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The size bench: the work on a loaded log, in this process, through the real main window: load, a timer
-// tick, the report, adding, sorting by each column, scrolling and removing.
+// tick, the report, adding, sorting by each column, scrolling, finding, exporting, importing and removing.
 
 #include "store/payment_grid.h"
 
@@ -20,8 +20,19 @@ struct SizeFigures {
     double sort[PaymentGrid::RecordColumns] = {0, 0, 0, 0};
     double scroll = 0;
     double remove = 0;
+    double removeFloor = 0; // the log's bytes written whole and put in place, nothing else
     double report = 0;
     double tick = 0;
+    // A key typed into the find box, until the grid shows the records it lets through: the first character
+    // (every record looked at), the next one (only those shown), Backspace (every record again) and Esc
+    // (every record shown).
+    double findFirst = 0, findNext = 0, findBack = 0, findEsc = 0;
+    // Store > Export... after the dialog: every record written to a file, as CSV and as OFX.
+    double exportCsv = 0, exportOfx = 0;
+    // Store > Import... up to the review: a CSV file of 100,000 rows (half of them records of the log) read,
+    // mapped and checked for records the log has, the import window built.
+    double importReview = 0;
+    double findMax() const { return std::max({findFirst, findNext, findBack, findEsc}); }
     double sortMax() const { return *std::max_element(std::begin(sort), std::end(sort)); }
 };
 

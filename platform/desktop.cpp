@@ -6,7 +6,9 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace {
@@ -60,7 +62,17 @@ QString DialogPrompter::openFile(const Prompt::FileRequest& request) {
 QString DialogPrompter::saveFile(const Prompt::FileRequest& request) {
     const QString start =
         request.suggestedName.isEmpty() ? request.directory : request.directory + u'/' + request.suggestedName;
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, start, request.filter);
+    QString chosenFilter;
+    QString path =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, start, request.filter, &chosenFilter);
+    if (request.addFilterSuffix && !path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        // "CSV file (*.csv)": the extension of its first pattern.
+        static const QRegularExpression pattern(QStringLiteral("\\(\\*(\\.[A-Za-z0-9]+)"));
+        const QRegularExpressionMatch match = pattern.match(chosenFilter);
+        if (match.hasMatch())
+            path += match.captured(1);
+    }
+    return path;
 }
 
 std::optional<int> DialogPrompter::chooseColor(int initial) {

@@ -28,6 +28,8 @@ struct FileRequest {
     QString directory;
     QString filter; // Qt filter string, "Data base (*.db);;All files (*)"
     QString suggestedName;
+    // A save dialog adds the chosen filter's extension to a name typed without one.
+    bool addFilterSuffix = false;
 };
 
 } // namespace Prompt

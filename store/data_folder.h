@@ -18,6 +18,9 @@ public:
     // The creditor list when it is kept encrypted.
     QString creditorVault() const { return dataFile(QStringLiteral("creditors.qvx")); }
     QString breachLog() const { return dataFile(QStringLiteral("seqbreach.log")); }
+    // The removed records kept for Undo Remove, and where each stood in the log.
+    static QString removedRecordsName() { return QStringLiteral("removed.db"); }
+    static QString removedPlacesName() { return QStringLiteral("removed.pos"); }
     // Present while a run holds the data folder.
     static QString lockFileName() { return QStringLiteral("quorvane.lock"); }
     QString lockFile() const { return dataFile(lockFileName()); }

@@ -180,6 +180,65 @@ void PaymentGrid::removeGridRow(int row) {
     endRemoveRows();
 }
 
+int PaymentGrid::appendRecords(QByteArrayView lines) {
+    // The bytes are copied first: appending to the buffer may move them if they point into it.
+    const QByteArray copy = lines.toByteArray();
+    std::vector<QByteArrayView> records;
+    RecordLineReader reader(copy, RecordLineReader::EmptyLine::Skip);
+    while (reader.next())
+        records.push_back(reader.line());
+    if (records.empty())
+        return 0;
+    int firstFree = rows();
+    const auto blank = [this](int row) { return recordBytes(row).isEmpty(); };
+    while (firstFree > 1 && blank(firstFree - 1))
+        --firstFree;
+    const int needed = firstFree + int(records.size()) + 1 - rows();
+    if (needed > 0)
+        addRows(needed);
+    for (size_t i = 0; i < records.size(); ++i)
+        m_rows[size_t(firstFree - 1) + i] = rowFromLine(records[i]);
+    Q_EMIT dataChanged(index(firstFree - 1, 0), index(firstFree - 1 + int(records.size()) - 1, RecordColumns - 1));
+    return int(records.size());
+}
+
+QByteArrayView PaymentGrid::recordBytes(int row) const {
+    if (!validRow(row))
+        return {};
+    const Row& r = m_rows[size_t(row - 1)];
+    const qsizetype length = qsizetype(r.length[0]) + r.length[1] + r.length[2] + r.length[3];
+    if (length == 0)
+        return {};
+    return QByteArrayView(m_bytes.constData() + r.offset, length + RecordColumns - 1);
+}
+
+int PaymentGrid::recordCount() const {
+    int records = 0;
+    for (const Row& r : m_rows)
+        records += r.length[Creditor] != 0 ? 1 : 0;
+    return records;
+}
+
+int PaymentGrid::logLineOf(int row) const {
+    int line = 1;
+    for (int r = 1; r < row && r < rows(); ++r)
+        line += m_rows[size_t(r - 1)].length[Creditor] != 0 ? 1 : 0;
+    return line;
+}
+
+int PaymentGrid::rowForLogLine(int line) const {
+    int records = 0;
+    int afterLast = 1;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].length[Creditor] == 0)
+            continue;
+        if (++records == line)
+            return int(i) + 1;
+        afterLast = int(i) + 2;
+    }
+    return afterLast;
+}
+
 QByteArray PaymentGrid::recordLine(int row) const {
     if (!validRow(row))
         return {};
@@ -205,7 +264,13 @@ WriteResult PaymentGrid::writeLog(QIODevice& device) const {
     QByteArray block;
     block.reserve(BlockSize + 4096);
     const char* const bytes = m_bytes.constData();
-    for (const Row& r : m_rows) {
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const Row& r = m_rows[i];
+#if defined(__GNUC__)
+        // After a sort the lines lie all over the buffer: ask for those a few rows ahead early.
+        if (i + 16 < m_rows.size())
+            __builtin_prefetch(bytes + m_rows[i + 16].offset);
+#endif
         if (r.length[Creditor] == 0)
             continue;
         const qsizetype length = qsizetype(r.length[0]) + r.length[1] + r.length[2] + r.length[3] + RecordColumns - 1;

@@ -38,6 +38,28 @@ public:
     void addRows(int count = 1);
     // Takes a row out; the rows below move up.
     void removeGridRow(int row);
+    // Records (lines in the log's form, each ending in a line break) into the rows after the last record,
+    // rows added as needed so that an empty row still follows. Returns how many.
+    int appendRecords(QByteArrayView lines);
+    // The row's four fields as they stand in its record line, joined by "|", without the line break.
+    QByteArrayView recordBytes(int row) const;
+    // Asks the processor to fetch a row's bytes ahead of use. After a sort the rows' bytes lie all over the
+    // buffer: a pass over a million rows that asks for those a few rows ahead waits far less for memory.
+    void prefetchRow(int row) const {
+#if defined(__GNUC__)
+        if (validRow(row))
+            __builtin_prefetch(m_bytes.constData() + m_rows[size_t(row - 1)].offset);
+#else
+        Q_UNUSED(row);
+#endif
+    }
+    // How many rows hold a record.
+    int recordCount() const;
+    // The line a row's record takes in the log when it is written from the grid (from 1).
+    int logLineOf(int row) const;
+    // The grid row where a record must stand to take that line of the log: the row of the record that takes it
+    // now, or after the last record when there are fewer (also for 0).
+    int rowForLogLine(int line) const;
     // The row's record line as the log holds it, line break included.
     QByteArray recordLine(int row) const;
     // Writes the log as the grid holds it: every row with a creditor, in grid order, then what the last load
@@ -60,8 +82,12 @@ public:
     // cell there is still a record.
     void CompactGridRows();
 
-    int currentRow() const { return m_currentRow; }
-    int currentColumn() const { return m_currentColumn; }
+    int currentRow() const {
+        return m_currentRow;
+    }
+    int currentColumn() const {
+        return m_currentColumn;
+    }
     void setCurrentCell(int row, int column);
 
     // Where the lines the grid does not show stand in their file: the number (from 1) of the line that ended
@@ -83,8 +109,12 @@ public:
     LoadResult loadFile(const QString& path);
     // What the last load did not read: the line that ended the reading and everything after it. A rewrite
     // of the log keeps it, so records the grid could not show are never dropped.
-    const QByteArray& unreadTail() const { return m_unreadTail; }
-    const UnreadLines& unreadLines() const { return m_unreadLines; }
+    const QByteArray& unreadTail() const {
+        return m_unreadTail;
+    }
+    const UnreadLines& unreadLines() const {
+        return m_unreadLines;
+    }
     // The log was just rewritten from the grid: the unread lines now follow its records.
     void logRewritten();
     // Back to the design rows, all empty.
@@ -110,7 +140,9 @@ private:
     qsizetype fieldOffset(const Row& row, int column) const;
     Row appendRow(const QByteArrayView fields[RecordColumns]);
     Row rowFromLine(QByteArrayView line);
-    bool validRow(int row) const { return row >= 1 && row < rows(); }
+    bool validRow(int row) const {
+        return row >= 1 && row < rows();
+    }
 
     QByteArray m_bytes;
     std::vector<Row> m_rows; // grid rows 1..rows()-1

@@ -103,6 +103,10 @@ const std::array<quint8, 256>& foldedRanks() {
 
 } // namespace
 
+const std::array<quint8, 256>& foldedByteRanks() {
+    return foldedRanks();
+}
+
 SortKeyMaker::SortKeyMaker(SortKind kind, const QLocale& locale)
     : m_kind(kind)
     , m_dateOrder(DateText::partOrder(locale)) {

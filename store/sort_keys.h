@@ -33,6 +33,10 @@ private:
     std::array<char16_t, 3> m_dateOrder;
 };
 
+// Each byte of the code page numbered so that bytes that differ only in case get the same number: the
+// order of their case-folded characters.
+const std::array<quint8, 256>& foldedByteRanks();
+
 // One row's place in a sort: a category, then a number, both plain integers, and where the row stood.
 struct SortEntry {
     quint64 order = 0;

@@ -13,9 +13,14 @@
 namespace {
 
 const QString DateForm = QStringLiteral("MM-dd-yyyy");
-const QString OwnFiles[] = {QStringLiteral("db.db"),         QStringLiteral("creditors.dat"),
-                            QStringLiteral("lastSv.dat"),    QStringLiteral("MlastSv.dat"),
-                            QStringLiteral("seqbreach.log"), ProgramFiles::lockFileName()};
+const QString OwnFiles[] = {QStringLiteral("db.db"),
+                            QStringLiteral("creditors.dat"),
+                            QStringLiteral("lastSv.dat"),
+                            QStringLiteral("MlastSv.dat"),
+                            QStringLiteral("seqbreach.log"),
+                            ProgramFiles::lockFileName(),
+                            ProgramFiles::removedRecordsName(),
+                            ProgramFiles::removedPlacesName()};
 
 // A name under which something other than a regular file stands (a folder, a device, a link to one or to
 // nothing) is never written over.

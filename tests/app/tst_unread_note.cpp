@@ -1,3 +1,4 @@
+#include "app/find_bar.h"
 #include "app/main_menus.h"
 #include "app/main_window.h"
 #include "app/unread_note.h"
@@ -31,6 +32,8 @@ private:
     MainWindow& window();
     UnreadNote* note();
     QString noteText();
+    // Where the grid stands without the note: right below the find box, down to its designed bottom.
+    QRect gridPlace();
     void recover(const QString& path);
     void removeFirstRecord();
 
@@ -59,6 +62,12 @@ UnreadNote* TestUnreadNote::note() {
 }
 
 // What the user sees: the note's text while it shows, nothing otherwise.
+QRect TestUnreadNote::gridPlace() {
+    QRect place = twipsRect(75, 3210, 7080, 2835);
+    place.setTop(window().findBar()->geometry().bottom() + 3);
+    return place;
+}
+
 QString TestUnreadNote::noteText() {
     UnreadNote* shown = note();
     return shown && shown->isVisible() ? shown->text()->text() : QString();
@@ -116,7 +125,7 @@ void TestUnreadNote::noteNamesTheLine() {
     // Above the grid, which keeps its width and gives up only the note's height.
     const QRect grid = w.FlexGr->geometry();
     QVERIFY(note()->geometry().bottom() < grid.top());
-    QCOMPARE(note()->y(), twips(3210));
+    QCOMPARE(note()->y(), gridPlace().y());
     QCOMPARE(grid.bottom(), twipsRect(75, 3210, 7080, 2835).bottom());
     // A screen reader finds the note by its name and reads its text.
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(note());
@@ -133,12 +142,13 @@ void TestUnreadNote::closingGivesTheGridItsPlaceBack() {
     m_program->writeData("db.db", log);
     MainWindow& w = window();
     QVERIFY(!noteText().isEmpty());
-    QVERIFY(w.FlexGr->y() > twips(3210));
+    QVERIFY(w.FlexGr->y() > gridPlace().y());
     QTest::mouseClick(note()->closeButton(), Qt::LeftButton);
     QCOMPARE(noteText(), QString());
-    QCOMPARE(w.FlexGr->geometry(), twipsRect(75, 3210, 7080, 2835));
-    QCOMPARE(w.GridBack->geometry(), twipsRect(15, 3510, 7200, 2595));
-    QCOMPARE(w.SortBack->geometry(), twipsRect(15, 3225, 7200, 280));
+    QCOMPARE(w.FlexGr->geometry(), gridPlace());
+    const int findBar = gridPlace().y() - twips(3210);
+    QCOMPARE(w.GridBack->geometry(), twipsRect(15, 3510, 7200, 2595).adjusted(0, findBar, 0, 0));
+    QCOMPARE(w.SortBack->geometry(), twipsRect(15, 3225, 7200, 280).translated(0, findBar));
     QCOMPARE(m_program->readData("db.db"), log);
 }
 
@@ -172,7 +182,7 @@ void TestUnreadNote::storedCopiesHaveTheirOwnNote() {
     recover(m_program->dataFile("good.db"));
     QCOMPARE(window().grid().cell(1, 0), QStringLiteral("Bank"));
     QCOMPARE(noteText(), QString());
-    QCOMPARE(window().FlexGr->geometry(), twipsRect(75, 3210, 7080, 2835));
+    QCOMPARE(window().FlexGr->geometry(), gridPlace());
 
     recover(m_program->dataFile("bad.db"));
     QCOMPARE(noteText(), QStringLiteral("Line 3 of the stored copy bad.db could not be read; it is kept unchanged but "

@@ -209,7 +209,7 @@ void TestFaults::run(Command command, bool failing) {
         w.AddCreditor();
         break;
     case Command::Remove: {
-        const QRect cell = w.FlexGr->visualRect(w.grid().index(1, 0));
+        const QRect cell = w.FlexGr->visualRect(w.FlexGr->model()->index(1, 0));
         QTest::mouseClick(w.FlexGr->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(w.FlexGr->hasFocus());
         w.RemovePaymentRecord();
