@@ -4,6 +4,7 @@
 #include "browser/chrome_widgets.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/prompter.h"
 #include "store/web_address.h"
 #include "widgets/panel_fill.h"
 #include "widgets/twips.h"
@@ -12,10 +13,12 @@
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -53,6 +56,7 @@ MiniBrowser::MiniBrowser(const BrowserHooks& hooks, const QString& userName, con
     Frame1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_control = m_hooks.makeControl(Frame1);
     connect(m_control.get(), &BrowserControl::SetSecureLockIcon, this, &MiniBrowser::SetSecureLockIcon);
+    connect(m_control.get(), &BrowserControl::pageUrlChanged, this, &MiniBrowser::showPageHost);
 
     PictureBar = new QWidget(this);
     PictureBar->setObjectName(QStringLiteral("PictureBar"));
@@ -127,6 +131,16 @@ void MiniBrowser::buildTitleBar() {
     Image4->setAlignment(Qt::AlignCenter);
     Image4->setPixmap(BrowserIcons::icon(BrowserIcons::Glyph::Padlock).pixmap(QSize(16, 16), devicePixelRatioF()));
     Image4->hide();
+
+    // Where the page shown now really is, whatever the address box says: after a redirect or a link, the
+    // host the user name and password would go to. No name of its own: a screen reader reads the host.
+    HostLabel = new QLabel(this);
+    HostLabel->setObjectName(QStringLiteral("HostLabel"));
+    HostLabel->setAccessibleDescription(QStringLiteral("Site of the page shown"));
+    HostLabel->setAttribute(Qt::WA_NoMousePropagation);
+    HostLabel->setFont(bold);
+    HostLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ink(HostLabel, white);
 
     Label3 = new TitleLabel(QStringLiteral("Path:"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -209,6 +223,16 @@ void MiniBrowser::buildToolbar() {
         connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
         m_buttons[i] = action;
     }
+    // Fill stands beside the password, in words: it is the one button that puts something into the page.
+    QAction* fill = new QAction(QStringLiteral("Fill"), Toolbar1);
+    fill->setObjectName(QStringLiteral("fill"));
+    fill->setToolTip(QStringLiteral("Fill the Login Form (Ctrl+Shift+L)"));
+    fill->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    Toolbar1->insertAction(button(9), fill);
+    if (auto* fillButton = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(fill)))
+        fillButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(fill, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(QStringLiteral("fill")); });
+    m_buttons[12] = fill;
     // The user name and the password are their buttons' tooltips; the buttons are named for what they do.
     Toolbar1->widgetForAction(button(7))->setAccessibleName(QStringLiteral("Copy User Name"));
     Toolbar1->widgetForAction(button(8))->setAccessibleName(QStringLiteral("Copy Password"));
@@ -318,6 +342,7 @@ void MiniBrowser::openLoginPage(const QString& text, const QUrl& address) {
     activateWindow();
     Text1->setText(text);
     Text1->setCursorPosition(0);
+    m_loginUrl = address;
     m_control->Navigate(address);
 }
 
@@ -348,11 +373,14 @@ void MiniBrowser::Toolbar1_ButtonClick(const QString& key) {
         // A page that never finishes must not keep the credentials locked.
         button(7)->setEnabled(true);
         button(8)->setEnabled(true);
+        button(13)->setEnabled(true);
         m_control->Stop();
     } else if (key == u"user") {
         CopyUserName();
     } else if (key == u"pass") {
         CopyPassword();
+    } else if (key == u"fill") {
+        FillLogin();
     } else if (key == u"trash") {
         ClearCredentials();
     } else if (key == u"quorv") {
@@ -365,6 +393,7 @@ void MiniBrowser::WatchFirstLoad() {
     if (m_control->Busy()) {
         button(7)->setEnabled(false);
         button(8)->setEnabled(false);
+        button(13)->setEnabled(false);
         return;
     }
     Clipboard::clear();
@@ -372,11 +401,12 @@ void MiniBrowser::WatchFirstLoad() {
     Clipboard::putText(QString());
     button(7)->setEnabled(true);
     button(8)->setEnabled(true);
+    button(13)->setEnabled(true);
 }
 
 void MiniBrowser::CopyUserName() {
     const QString userName = button(7)->toolTip();
-    if (userName.isEmpty())
+    if (userName.isEmpty() || !mayCopyTo(QStringLiteral("user name"), false))
         return;
     SecretClipboard::shared().put(userName);
     showSecretInTray(userName);
@@ -384,10 +414,79 @@ void MiniBrowser::CopyUserName() {
 
 void MiniBrowser::CopyPassword() {
     const QString password = button(8)->data().toString();
-    if (password.isEmpty())
+    if (password.isEmpty() || !mayCopyTo(QStringLiteral("password"), true))
         return;
     SecretClipboard::shared().put(password);
     showSecretInTray(button(8)->toolTip());
+}
+
+namespace {
+
+QString hostOrNone(const QUrl& url) {
+    const QString host = shownHost(url);
+    return host.isEmpty() ? QStringLiteral("no web site") : host;
+}
+
+bool secure(const QUrl& url) {
+    return url.scheme().compare(u"https", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool MiniBrowser::ask(const QString& question) {
+    if (!m_hooks.prompter)
+        return false;
+    return m_hooks.prompter->ask({question, Prompt::programTitle(), Prompt::Buttons::YesNo,
+                                  Prompt::Icon::Exclamation}) == Prompt::Answer::Yes;
+}
+
+bool MiniBrowser::mayCopyTo(const QString& what, bool isPassword) {
+    const QUrl page = m_control->pageUrl();
+    if (!onSiteOf(page, m_loginUrl))
+        return ask(QStringLiteral("This page is on %1, not on %2. Copy the %3 anyway?")
+                       .arg(hostOrNone(page), hostOrNone(m_loginUrl), what));
+    if (isPassword && !secure(page))
+        return ask(QStringLiteral("This page on %1 is not encrypted (http): anyone on the way can read what is "
+                                  "typed into it. Copy the password anyway?")
+                       .arg(hostOrNone(page)));
+    return true;
+}
+
+void MiniBrowser::FillLogin() {
+    const QString userName = button(7)->toolTip();
+    const QString password = button(8)->data().toString();
+    if (password.isEmpty())
+        return;
+    const QUrl page = m_control->pageUrl();
+    if (!onSiteOf(page, m_loginUrl)) {
+        m_trayShown.clear();
+        ShowInTray(QStringLiteral("not filled: this page is on %1").arg(hostOrNone(page)));
+        return;
+    }
+    const bool overHttp = !secure(page);
+    if (overHttp && !ask(QStringLiteral("This page on %1 is not encrypted (http): anyone on the way can read what "
+                                        "is typed into it. Fill in the password anyway?")
+                             .arg(hostOrNone(page))))
+        return;
+    m_control->fillLogin(
+        m_loginUrl, overHttp, userName, password,
+        [self = QPointer<MiniBrowser>(this)](BrowserControl::FillResult result) {
+            if (!self)
+                return;
+            self->m_trayShown.clear();
+            switch (result) {
+            case BrowserControl::FillResult::Filled:
+                self->ShowInTray(QStringLiteral("filled, not sent"));
+                break;
+            case BrowserControl::FillResult::NoForm:
+                self->ShowInTray(QStringLiteral("no login form on this page"));
+                break;
+            case BrowserControl::FillResult::OffSite:
+                self->ShowInTray(
+                    QStringLiteral("not filled: this page is on %1").arg(hostOrNone(self->m_control->pageUrl())));
+                break;
+            }
+        });
 }
 
 void MiniBrowser::showSecretInTray(const QString& shown) {
@@ -445,6 +544,11 @@ void MiniBrowser::DragWindow() {
         handle->startSystemMove();
 }
 
+void MiniBrowser::showPageHost(const QUrl& url) {
+    HostLabel->setText(shownHost(url));
+    applyChrome();
+}
+
 void MiniBrowser::SetSecureLockIcon(int level) {
     Image4->setVisible(level != 0);
 }
@@ -494,8 +598,17 @@ void MiniBrowser::applyChrome() {
     Label1->resize(Label1->sizeHint().width(), Label1->height());
     Image2->setGeometry(pixels(c.Image2));
     Image4->setGeometry(pixels(c.Image4));
-    Label3->setGeometry(pixels(c.Label3));
-    Text1->setGeometry(pixels(c.Text1));
+    // The host stands right of the padlock; the "Path:" label and the address box make room for it.
+    QRect host = pixels(c.Image4);
+    const int hostWidth = HostLabel->text().isEmpty() ? 0 : HostLabel->sizeHint().width() + 6;
+    host.moveLeft(host.right() - 2);
+    host.setWidth(hostWidth);
+    HostLabel->setGeometry(host);
+    HostLabel->setVisible(hostWidth > 0);
+    Label3->setGeometry(pixels(c.Label3).translated(hostWidth, 0));
+    QRect address = pixels(c.Text1).translated(hostWidth, 0);
+    address.setWidth(std::max(0, address.width() - hostWidth));
+    Text1->setGeometry(address);
     minBtn->setGeometry(pixels(c.minBtn));
     Image7->setGeometry(pixels(c.Image7));
     Image5->setGeometry(pixels(c.Image5));

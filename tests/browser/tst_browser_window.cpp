@@ -153,7 +153,15 @@ void TestBrowserWindow::opensMaximisedOnTheLoginPage() {
     QVERIFY(!window.Image7->isVisible());
     QCOMPARE(window.Frame1->geometry(), twipsRect(0, 600, width, height - 580));
     QCOMPARE(m_control->widget()->geometry(), twipsRect(45, 45, width - 100, height - 680));
-    QCOMPARE(window.Text1->geometry(), twipsRect(2325, 5, width - 800 - 2325 - 400, 285));
+    // The page's host stands right of the padlock; the address box keeps its right edge and makes room.
+    QCOMPARE(window.HostLabel->text(), QStringLiteral("bank.example"));
+    QVERIFY(window.HostLabel->isVisible());
+    QVERIFY(window.HostLabel->width() >= window.HostLabel->sizeHint().width());
+    QVERIFY(window.HostLabel->x() >= window.Image4->geometry().right() - 2);
+    QVERIFY(window.HostLabel->geometry().right() < window.Label3->x());
+    QVERIFY(window.Label3->geometry().right() < window.Text1->x());
+    QCOMPARE(window.Text1->geometry(),
+             twipsRect(2325, 5, width - 800 - 2325 - 400, 285).adjusted(window.HostLabel->width(), 0, 0, 0));
     QVERIFY(!window.Picture2->isVisible());
     QVERIFY(!window.Image4->isVisible());
     QCOMPARE(window.Label2->text(), QStringLiteral(" empty"));
@@ -258,7 +266,7 @@ void TestBrowserWindow::bareSurfaceClickRestoresTheDefaultGeometry() {
     QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 30));
     QCOMPARE(window.geometry(), QRect(129, 64, 540, 431));
     QCOMPARE(window.Frame1->geometry(), twipsRect(0, 585, 8100, 6465 - 600));
-    QCOMPARE(window.Text1->geometry(), twipsRect(2325, 5, 3600, 285));
+    QCOMPARE(window.Text1->geometry(), twipsRect(2325, 5, 3600, 285).adjusted(window.HostLabel->width(), 0, 0, 0));
 
     // Clicking the strip's own parts does not.
     window.setGeometry(10, 10, 700, 500);
