@@ -80,6 +80,12 @@ LocalSite::LocalSite(bool secure)
                                                                      "width:400px;height:300px;background:#ccd'>go</a>")
                                                           .arg(target.toHtmlEscaped())));
     });
+    m_server.route(QStringLiteral("/file"), [this] {
+        m_requests.append(QStringLiteral("/file"));
+        QHttpServerResponse response("application/octet-stream", QByteArray("statement"));
+        response.setHeader("Content-Disposition", "attachment; filename=\"statement.bin\"");
+        return response;
+    });
     m_server.route(QStringLiteral("/go"), [this](const QHttpServerRequest& request) {
         m_requests.append(QStringLiteral("/go"));
         QHttpServerResponse response(QHttpServerResponder::StatusCode::Found);

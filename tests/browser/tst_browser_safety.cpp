@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void linksToOtherSchemesLaunchNothing();
     void deviceLocationAndNotificationsAreRefusedWithoutAQuestion();
     void cookiesGoWithTheWindow();
+    void pagesOpenNoWindowsAndStartNoDownloads();
 
 private:
     MiniBrowser& open(const QUrl& loginAddress);
@@ -321,6 +323,25 @@ void TestBrowserSafety::cookiesGoWithTheWindow() {
     waitForFirstLoad();
     QVERIFY(view()->page()->profile() != profile);
     QCOMPARE(evaluate(QStringLiteral("document.cookie")).toString(), QString());
+}
+
+void TestBrowserSafety::pagesOpenNoWindowsAndStartNoDownloads() {
+    open(m_site->url(QStringLiteral("/a")));
+    waitForFirstLoad();
+    QCOMPARE(evaluate(QStringLiteral("window.open('/next') === null")).toBool(), true);
+    QTest::qWait(300);
+    QCOMPARE(view()->url().path(), QStringLiteral("/a"));
+    QVERIFY(!m_site->requests().contains(QStringLiteral("/next")));
+
+    QList<QPointer<QWebEngineDownloadRequest>> downloads;
+    connect(view()->page()->profile(), &QWebEngineProfile::downloadRequested, this,
+            [&downloads](QWebEngineDownloadRequest* download) { downloads.append(download); });
+    evaluate(QStringLiteral("location.href = '/file'; true"));
+    QTRY_COMPARE_WITH_TIMEOUT(downloads.size(), 1, 20000);
+    QVERIFY(!downloads.constFirst() || downloads.constFirst()->state() == QWebEngineDownloadRequest::DownloadCancelled);
+    QTest::qWait(300);
+    QVERIFY(!downloads.constFirst() || downloads.constFirst()->state() == QWebEngineDownloadRequest::DownloadCancelled);
+    QVERIFY(!QFile::exists(view()->page()->profile()->downloadPath() + QStringLiteral("/statement.bin")));
 }
 
 QTEST_MAIN(TestBrowserSafety)
