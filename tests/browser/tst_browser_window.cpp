@@ -46,6 +46,8 @@ private Q_SLOTS:
     void trayTextReachesAScreenReader();
     void clockIsNeverCut_data();
     void clockIsNeverCut();
+    void hostLabelNamesWhereThePageIs_data();
+    void hostLabelNamesWhereThePageIs();
 
 private:
     MiniBrowser& open(const QString& address = QStringLiteral("https://bank.example/login"));
@@ -444,6 +446,38 @@ void TestBrowserWindow::trayTextReachesAScreenReader() {
     click(window.button(10));
     QCOMPARE(heard(), QStringLiteral(" nothing  "));
     QCOMPARE(heard(), window.Label2->text());
+}
+
+// The site label follows the page, not the address box, and a screen reader hears the same name.
+void TestBrowserWindow::hostLabelNamesWhereThePageIs_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("redirected") << "https://login.bank.example/x"
+                                << "login.bank.example";
+    QTest::newRow("user part") << "https://bank.example@evil.example/x"
+                               << "evil.example";
+    QTest::newRow("look-alike") << QStringLiteral("https://b\u0430nk.example/") << "xn--bnk-6cd.example";
+    QTest::newRow("no host") << "about:blank"
+                             << "";
+}
+
+void TestBrowserWindow::hostLabelNamesWhereThePageIs() {
+    QFETCH(QString, page);
+    QFETCH(QString, shown);
+    MiniBrowser& window = open();
+    QCOMPARE(window.HostLabel->text(), QStringLiteral("bank.example"));
+    const int addressRight = window.Text1->geometry().right();
+    Q_EMIT m_control->pageUrlChanged(QUrl(page));
+    QCOMPARE(window.HostLabel->text(), shown);
+    QCOMPARE(window.HostLabel->isVisible(), !shown.isEmpty());
+    QCOMPARE(window.Text1->text(), QStringLiteral("https://bank.example/login"));
+    QCOMPARE(window.Text1->geometry().right(), addressRight);
+    QVERIFY(window.HostLabel->geometry().right() < window.Text1->x());
+    if (!shown.isEmpty()) {
+        QAccessibleInterface* label = QAccessible::queryAccessibleInterface(window.HostLabel);
+        QVERIFY(label);
+        QCOMPARE(label->text(QAccessible::Name), shown);
+    }
 }
 
 // The tray moves the clock's label by its own width, which put the clock under the toolbar ("01:55:(").
