@@ -133,9 +133,14 @@ const char* const fillScript = R"JS(
         }
         return false;
     }
-    if (walk(window))
-        return 'filled';
-    return offSite && !onSite(window.location) ? 'offsite' : 'noform';
+    // Nothing thrown from here reaches the page's console, where the call's arguments could be shown.
+    try {
+        if (walk(window))
+            return 'filled';
+        return offSite && !onSite(window.location) ? 'offsite' : 'noform';
+    } catch (e) {
+        return 'noform';
+    }
 })
 )JS";
 
