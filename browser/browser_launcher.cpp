@@ -38,6 +38,7 @@ void BrowserLauncher::OpenLoginPage() {
         hooks.showMainWindow = m_showMainWindow;
         hooks.makeControl = m_makeControl;
         hooks.passwordsHidden = m_passwordsHidden;
+        hooks.prompter = &m_services.prompter;
         m_window = new MiniBrowser(hooks, m_details[1]->text(), m_details[2]->text());
         m_window->showLoaded();
     } else {

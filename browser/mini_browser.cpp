@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -53,6 +54,7 @@ MiniBrowser::MiniBrowser(const BrowserHooks& hooks, const QString& userName, con
     Frame1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_control = m_hooks.makeControl(Frame1);
     connect(m_control.get(), &BrowserControl::SetSecureLockIcon, this, &MiniBrowser::SetSecureLockIcon);
+    connect(m_control.get(), &BrowserControl::pageUrlChanged, this, &MiniBrowser::showPageHost);
 
     PictureBar = new QWidget(this);
     PictureBar->setObjectName(QStringLiteral("PictureBar"));
@@ -127,6 +129,16 @@ void MiniBrowser::buildTitleBar() {
     Image4->setAlignment(Qt::AlignCenter);
     Image4->setPixmap(BrowserIcons::icon(BrowserIcons::Glyph::Padlock).pixmap(QSize(16, 16), devicePixelRatioF()));
     Image4->hide();
+
+    // Where the page shown now really is, whatever the address box says: after a redirect or a link, the
+    // host the user name and password would go to. No name of its own: a screen reader reads the host.
+    HostLabel = new QLabel(this);
+    HostLabel->setObjectName(QStringLiteral("HostLabel"));
+    HostLabel->setAccessibleDescription(QStringLiteral("Site of the page shown"));
+    HostLabel->setAttribute(Qt::WA_NoMousePropagation);
+    HostLabel->setFont(bold);
+    HostLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ink(HostLabel, white);
 
     Label3 = new TitleLabel(QStringLiteral("Path:"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -209,6 +221,16 @@ void MiniBrowser::buildToolbar() {
         connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
         m_buttons[i] = action;
     }
+    // Fill stands beside the password, in words: it is the one button that puts something into the page.
+    QAction* fill = new QAction(QStringLiteral("Fill"), Toolbar1);
+    fill->setObjectName(QStringLiteral("fill"));
+    fill->setToolTip(QStringLiteral("Fill the Login Form (Ctrl+Shift+L)"));
+    fill->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    Toolbar1->insertAction(button(9), fill);
+    if (auto* fillButton = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(fill)))
+        fillButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(fill, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(QStringLiteral("fill")); });
+    m_buttons[12] = fill;
     // The user name and the password are their buttons' tooltips; the buttons are named for what they do.
     Toolbar1->widgetForAction(button(7))->setAccessibleName(QStringLiteral("Copy User Name"));
     Toolbar1->widgetForAction(button(8))->setAccessibleName(QStringLiteral("Copy Password"));
@@ -318,6 +340,7 @@ void MiniBrowser::openLoginPage(const QString& text, const QUrl& address) {
     activateWindow();
     Text1->setText(text);
     Text1->setCursorPosition(0);
+    m_loginUrl = address;
     m_control->Navigate(address);
 }
 
@@ -348,11 +371,14 @@ void MiniBrowser::Toolbar1_ButtonClick(const QString& key) {
         // A page that never finishes must not keep the credentials locked.
         button(7)->setEnabled(true);
         button(8)->setEnabled(true);
+        button(13)->setEnabled(true);
         m_control->Stop();
     } else if (key == u"user") {
         CopyUserName();
     } else if (key == u"pass") {
         CopyPassword();
+    } else if (key == u"fill") {
+        FillLogin();
     } else if (key == u"trash") {
         ClearCredentials();
     } else if (key == u"quorv") {
@@ -365,6 +391,7 @@ void MiniBrowser::WatchFirstLoad() {
     if (m_control->Busy()) {
         button(7)->setEnabled(false);
         button(8)->setEnabled(false);
+        button(13)->setEnabled(false);
         return;
     }
     Clipboard::clear();
@@ -372,70 +399,7 @@ void MiniBrowser::WatchFirstLoad() {
     Clipboard::putText(QString());
     button(7)->setEnabled(true);
     button(8)->setEnabled(true);
-}
-
-void MiniBrowser::CopyUserName() {
-    const QString userName = button(7)->toolTip();
-    if (userName.isEmpty())
-        return;
-    SecretClipboard::shared().put(userName);
-    showSecretInTray(userName);
-}
-
-void MiniBrowser::CopyPassword() {
-    const QString password = button(8)->data().toString();
-    if (password.isEmpty())
-        return;
-    SecretClipboard::shared().put(password);
-    showSecretInTray(button(8)->toolTip());
-}
-
-void MiniBrowser::showSecretInTray(const QString& shown) {
-    const SecretClipboard& secrets = SecretClipboard::shared();
-    m_trayShown = secrets.counting() ? shown : QString();
-    ShowInTray(secrets.counting() ? shown + QStringLiteral("  %1 s").arg(secrets.secondsLeft()) : shown);
-}
-
-void MiniBrowser::secretCountdown(int seconds) {
-    if (!m_trayShown.isEmpty())
-        ShowInTray(m_trayShown + QStringLiteral("  %1 s").arg(seconds));
-}
-
-void MiniBrowser::secretReleased() {
-    if (m_trayShown.isEmpty())
-        return;
-    m_trayShown.clear();
-    setTrayCaption(QStringLiteral(" empty  "));
-    const int width = Label2->width() * 15;
-    withChrome([width](BrowserChrome& c) { c.ClearTray(width); });
-}
-
-void MiniBrowser::ClearCredentials() {
-    button(7)->setToolTip(QString());
-    button(8)->setToolTip(QString());
-    button(8)->setData(QString());
-    Clipboard::putText(button(7)->toolTip());
-    setTrayCaption(QStringLiteral(" nothing  "));
-}
-
-void MiniBrowser::ShowInTray(const QString& text) {
-    setTrayCaption(u' ' + text + QStringLiteral("  "));
-    const int width = Label2->width() * 15;
-    withChrome([width](BrowserChrome& c) { c.ShowInTray(width); });
-}
-
-void MiniBrowser::ClearTray() {
-    Clipboard::clear();
-    setTrayCaption(QStringLiteral(" empty  "));
-    const int width = Label2->width() * 15;
-    withChrome([width](BrowserChrome& c) { c.ClearTray(width); });
-}
-
-// The label sizes to its text; the tray around it follows only where a rule says so.
-void MiniBrowser::setTrayCaption(const QString& caption) {
-    Label2->setText(caption);
-    Label2->resize(Label2->sizeHint().width(), Label2->height());
-    m_chrome.setTrayLabelWidth(Label2->width() * 15);
+    button(13)->setEnabled(true);
 }
 
 void MiniBrowser::DragWindow() {
@@ -443,6 +407,11 @@ void MiniBrowser::DragWindow() {
         return;
     if (QWindow* handle = windowHandle())
         handle->startSystemMove();
+}
+
+void MiniBrowser::showPageHost(const QUrl& url) {
+    HostLabel->setText(shownHost(url));
+    applyChrome();
 }
 
 void MiniBrowser::SetSecureLockIcon(int level) {
@@ -494,8 +463,17 @@ void MiniBrowser::applyChrome() {
     Label1->resize(Label1->sizeHint().width(), Label1->height());
     Image2->setGeometry(pixels(c.Image2));
     Image4->setGeometry(pixels(c.Image4));
-    Label3->setGeometry(pixels(c.Label3));
-    Text1->setGeometry(pixels(c.Text1));
+    // The host stands right of the padlock; the "Path:" label and the address box make room for it.
+    QRect host = pixels(c.Image4);
+    const int hostWidth = HostLabel->text().isEmpty() ? 0 : HostLabel->sizeHint().width() + 6;
+    host.moveLeft(host.right() - 2);
+    host.setWidth(hostWidth);
+    HostLabel->setGeometry(host);
+    HostLabel->setVisible(hostWidth > 0);
+    Label3->setGeometry(pixels(c.Label3).translated(hostWidth, 0));
+    QRect address = pixels(c.Text1).translated(hostWidth, 0);
+    address.setWidth(std::max(0, address.width() - hostWidth));
+    Text1->setGeometry(address);
     minBtn->setGeometry(pixels(c.minBtn));
     Image7->setGeometry(pixels(c.Image7));
     Image5->setGeometry(pixels(c.Image5));

@@ -12,6 +12,7 @@
 class AddressBox;
 class BrowserFrame;
 class Clock;
+class Prompter;
 class ImageButton;
 class QAction;
 class QLabel;
@@ -30,11 +31,14 @@ struct BrowserHooks {
     std::function<void()> showMainWindow;  // brings the main window back to its normal state
     BrowserControlFactory makeControl;     // the embedded browser
     std::function<bool()> passwordsHidden; // "Never Show Passwords": the password is shown nowhere
+    Prompter* prompter = nullptr;          // asks before credentials go where they may not belong
 };
 
-// The mini browser: a borderless window with its own title bar, a toolbar that goes back, forward, back
-// to the login page and stops, and hands the creditor's user name and password to the clipboard, and
-// below it the page. Closing it discards it; the next opening builds it afresh.
+// The mini browser: a borderless window with its own title bar, which names the host of the page shown, a
+// toolbar that goes back, forward, back to the login page and stops, hands the creditor's user name and
+// password to the clipboard or fills them into the page's form, and below it the page. The credentials go
+// without a question only to the host of the creditor's login address. Closing the window discards it and
+// everything the page left behind; the next opening builds it afresh.
 class MiniBrowser final : public QWidget {
     Q_OBJECT
 
@@ -55,13 +59,17 @@ public:
     void WatchFirstLoad();
     void CopyUserName();
     void CopyPassword();
+    void FillLogin();
     void ClearCredentials();
     void ShowInTray(const QString& text);
     void ClearTray();
     void DragWindow();
     void SetSecureLockIcon(int level);
 
-    // Toolbar buttons by their index, 1 to 12.
+    // The host label's text for the page shown now.
+    void showPageHost(const QUrl& url);
+
+    // Toolbar buttons by their index, 1 to 12, and 13, Fill, which stands beside the password.
     QAction* button(int index) const { return m_buttons.at(size_t(index - 1)); }
     BrowserChrome& chrome() { return m_chrome; }
     BrowserControl& control() { return *m_control; }
@@ -70,6 +78,7 @@ public:
     TitleLabel* Label1;
     ImageButton* Image2;
     QLabel* Image4;
+    QLabel* HostLabel;
     TitleLabel* Label3;
     AddressBox* Text1;
     ImageButton* minBtn;
@@ -117,11 +126,16 @@ private:
     void secretCountdown(int seconds);
     void secretReleased();
     void showMenuAt(const QPoint& globalPosition);
+    // Whether the credential named `what` may go to the page shown now: yes on the creditor's host, after a
+    // question elsewhere; for the password, after a question on a page that is not https.
+    bool mayCopyTo(const QString& what, bool isPassword);
+    bool ask(const QString& question);
     void Timer3Tick();
 
     BrowserHooks m_hooks;
     BrowserChrome m_chrome;
     std::unique_ptr<BrowserControl> m_control;
-    std::array<QAction*, 12> m_buttons{};
+    std::array<QAction*, 13> m_buttons{};
+    QUrl m_loginUrl;     // the creditor's login address, whose host the credentials belong to
     QString m_trayShown; // what the tray shows of the secret this window put on the clipboard, while it is there
 };

@@ -20,3 +20,23 @@ std::optional<QUrl> webAddress(const QString& text) {
         return std::nullopt;
     return url;
 }
+
+QString shownHost(const QUrl& url) {
+    QString host = url.host(QUrl::EncodeUnicode).toLower();
+    if (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    return host;
+}
+
+bool onSiteOf(const QUrl& page, const QUrl& site) {
+    const QString pageHost = shownHost(page);
+    const QString siteHost = shownHost(site);
+    if (pageHost.isEmpty() || siteHost.isEmpty())
+        return false;
+    if (pageHost == siteHost)
+        return true;
+    // A last label of digits makes an IPv4 address, as browsers read it; a colon, an IPv6 one.
+    static const QRegularExpression numericEnd(QStringLiteral("(^|\\.)[0-9]+$"));
+    const bool numeric = siteHost.contains(QLatin1Char(':')) || numericEnd.match(siteHost).hasMatch();
+    return !numeric && pageHost.endsWith(QLatin1Char('.') + siteHost);
+}

@@ -14,7 +14,11 @@ public:
     }
 
     QWidget* widget() override { return m_widget; }
-    void Navigate(const QUrl& url) override { calls.append(QStringLiteral("navigate ") + url.toString()); }
+    void Navigate(const QUrl& url) override {
+        calls.append(QStringLiteral("navigate ") + url.toString());
+        shown = url;
+        Q_EMIT pageUrlChanged(url);
+    }
     void GoBack() override { calls.append(QStringLiteral("back")); }
     void GoForward() override { calls.append(QStringLiteral("forward")); }
     void Stop() override {
@@ -22,10 +26,12 @@ public:
         busy = false;
     }
     bool Busy() const override { return busy; }
+    QUrl pageUrl() const override { return shown; }
     void reportSecurity(int level) { Q_EMIT SetSecureLockIcon(level); }
 
     QStringList calls;
     bool busy = false;
+    QUrl shown; // the page "shown": the last address navigated to
 
 private:
     QWidget* m_widget;

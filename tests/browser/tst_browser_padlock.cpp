@@ -1,5 +1,6 @@
 #include "browser/browser_launcher.h"
 #include "browser/mini_browser.h"
+#include "platform/clipboard.h"
 
 #include "local_site.h"
 #include "scripted.h"
@@ -10,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QWebEngineView>
 
 // The padlock on a real https page. The test site's certificate is self-signed, so this test alone has the
@@ -39,6 +41,12 @@ void TestBrowserPadlock::padlockShownForHttpsAndHiddenForHttp() {
     QVERIFY(!window->Image4->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(window->Image4->isVisible(), 20000);
     QCOMPARE(secure.requests(), QStringList({"/a"}));
+
+    // On the creditor's own host over https the password goes without a question.
+    QTRY_VERIFY_WITH_TIMEOUT(window->button(8)->isEnabled(), 20000);
+    QTest::mouseClick(window->Toolbar1->widgetForAction(window->button(8)), Qt::LeftButton);
+    QVERIFY(program.prompter.messages().isEmpty());
+    QCOMPARE(Clipboard::text(), QStringLiteral("pw"));
 
     window->findChild<QWebEngineView*>()->setUrl(plain.url(QStringLiteral("/next")));
     QTRY_VERIFY_WITH_TIMEOUT(plain.requests().contains(QStringLiteral("/next")), 20000);

@@ -156,6 +156,8 @@ void TestBrowserPages::copiesTheCapturedCredentials() {
     QVERIFY(Clipboard::isMarkedSecret());
     QCOMPARE(window.Label2->text(), QStringLiteral(" alice@bank  20 s  "));
 
+    // The test site is plain http: the password goes after a question.
+    m_program->prompter.expect(Prompt::Answer::Yes);
     click(8);
     QCOMPARE(Clipboard::text(), QStringLiteral(" pa$$ w0rd "));
     QVERIFY(Clipboard::isMarkedSecret());
@@ -183,6 +185,7 @@ void TestBrowserPages::secondCreditorWhileOpen() {
     MiniBrowser* first = &open(m_site->typed(QStringLiteral("/a")));
     waitForFirstLoad();
 
+    m_program->prompter.expect(Prompt::Answer::Yes);
     click(8);
     QCOMPARE(Clipboard::text(), QStringLiteral(" pa$$ w0rd "));
 
@@ -198,6 +201,7 @@ void TestBrowserPages::secondCreditorWhileOpen() {
     QCOMPARE(first->Label2->text(), QStringLiteral(" empty  "));
     click(7);
     QCOMPARE(Clipboard::text(), QStringLiteral("bob"));
+    m_program->prompter.expect(Prompt::Answer::Yes);
     click(8);
     QCOMPARE(Clipboard::text(), QStringLiteral("hunter2"));
 }
@@ -268,9 +272,12 @@ void TestBrowserPages::refusedCertificateShowsNoPadlock() {
         QSKIP("no TLS support in this Qt build");
     MiniBrowser& window = open(secure.url(QStringLiteral("/a")).toString());
     waitForFirstLoad();
-    // The engine refuses the self-signed certificate: no page, no padlock.
+    // The engine refuses the self-signed certificate: no page, no padlock, and a page that says why.
     QVERIFY(secure.requests().isEmpty());
     QVERIFY(!window.Image4->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(view()->title(), QStringLiteral("Certificate refused"), 20000);
+    QVERIFY(!window.Image4->isVisible());
+    QVERIFY(secure.requests().isEmpty());
 }
 
 // Go and the globe are pictures for the mouse; the keyboard has Enter in the address box and Ctrl+G.

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void trayTextReachesAScreenReader();
     void clockIsNeverCut_data();
     void clockIsNeverCut();
+    void hostLabelNamesWhereThePageIs_data();
+    void hostLabelNamesWhereThePageIs();
 
 private:
     MiniBrowser& open(const QString& address = QStringLiteral("https://bank.example/login"));
@@ -153,7 +155,15 @@ void TestBrowserWindow::opensMaximisedOnTheLoginPage() {
     QVERIFY(!window.Image7->isVisible());
     QCOMPARE(window.Frame1->geometry(), twipsRect(0, 600, width, height - 580));
     QCOMPARE(m_control->widget()->geometry(), twipsRect(45, 45, width - 100, height - 680));
-    QCOMPARE(window.Text1->geometry(), twipsRect(2325, 5, width - 800 - 2325 - 400, 285));
+    // The page's host stands right of the padlock; the address box keeps its right edge and makes room.
+    QCOMPARE(window.HostLabel->text(), QStringLiteral("bank.example"));
+    QVERIFY(window.HostLabel->isVisible());
+    QVERIFY(window.HostLabel->width() >= window.HostLabel->sizeHint().width());
+    QVERIFY(window.HostLabel->x() >= window.Image4->geometry().right() - 2);
+    QVERIFY(window.HostLabel->geometry().right() < window.Label3->x());
+    QVERIFY(window.Label3->geometry().right() < window.Text1->x());
+    QCOMPARE(window.Text1->geometry(),
+             twipsRect(2325, 5, width - 800 - 2325 - 400, 285).adjusted(window.HostLabel->width(), 0, 0, 0));
     QVERIFY(!window.Picture2->isVisible());
     QVERIFY(!window.Image4->isVisible());
     QCOMPARE(window.Label2->text(), QStringLiteral(" empty"));
@@ -258,7 +268,7 @@ void TestBrowserWindow::bareSurfaceClickRestoresTheDefaultGeometry() {
     QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(5, 30));
     QCOMPARE(window.geometry(), QRect(129, 64, 540, 431));
     QCOMPARE(window.Frame1->geometry(), twipsRect(0, 585, 8100, 6465 - 600));
-    QCOMPARE(window.Text1->geometry(), twipsRect(2325, 5, 3600, 285));
+    QCOMPARE(window.Text1->geometry(), twipsRect(2325, 5, 3600, 285).adjusted(window.HostLabel->width(), 0, 0, 0));
 
     // Clicking the strip's own parts does not.
     window.setGeometry(10, 10, 700, 500);
@@ -436,6 +446,38 @@ void TestBrowserWindow::trayTextReachesAScreenReader() {
     click(window.button(10));
     QCOMPARE(heard(), QStringLiteral(" nothing  "));
     QCOMPARE(heard(), window.Label2->text());
+}
+
+// The site label follows the page, not the address box, and a screen reader hears the same name.
+void TestBrowserWindow::hostLabelNamesWhereThePageIs_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("redirected") << "https://login.bank.example/x"
+                                << "login.bank.example";
+    QTest::newRow("user part") << "https://bank.example@evil.example/x"
+                               << "evil.example";
+    QTest::newRow("look-alike") << QStringLiteral("https://b\u0430nk.example/") << "xn--bnk-6cd.example";
+    QTest::newRow("no host") << "about:blank"
+                             << "";
+}
+
+void TestBrowserWindow::hostLabelNamesWhereThePageIs() {
+    QFETCH(QString, page);
+    QFETCH(QString, shown);
+    MiniBrowser& window = open();
+    QCOMPARE(window.HostLabel->text(), QStringLiteral("bank.example"));
+    const int addressRight = window.Text1->geometry().right();
+    Q_EMIT m_control->pageUrlChanged(QUrl(page));
+    QCOMPARE(window.HostLabel->text(), shown);
+    QCOMPARE(window.HostLabel->isVisible(), !shown.isEmpty());
+    QCOMPARE(window.Text1->text(), QStringLiteral("https://bank.example/login"));
+    QCOMPARE(window.Text1->geometry().right(), addressRight);
+    QVERIFY(window.HostLabel->geometry().right() < window.Text1->x());
+    if (!shown.isEmpty()) {
+        QAccessibleInterface* label = QAccessible::queryAccessibleInterface(window.HostLabel);
+        QVERIFY(label);
+        QCOMPARE(label->text(QAccessible::Name), shown);
+    }
 }
 
 // The tray moves the clock's label by its own width, which put the clock under the toolbar ("01:55:(").
