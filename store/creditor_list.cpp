@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 CreditorEntry CreditorEntry::fromPlain(const QString& plain) {
     CreditorEntry entry;
@@ -119,19 +118,7 @@ WriteResult rewriteCreditorFile(const QString& path, const QStringList& plainEnt
             return WriteError::NotStorable;
         bytes += *line;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return writeErrorOf(file);
-    file.setPermissions(ownerOnly());
-    if (file.write(bytes) != bytes.size()) {
-        const WriteError cause = writeErrorOf(file);
-        file.cancelWriting();
-        return cause;
-    }
-    if (const WriteResult committed = commitWhole(file); !committed)
-        return committed;
-    restrictToOwner(path);
-    return WriteError::None;
+    return replaceWhole(path, bytes);
 }
 
 void EnsureCreditorFile(const ProgramFiles& files) {

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <sodium.h>
 #include <vector>
@@ -401,19 +400,7 @@ WriteResult CreditorVault::save(const QString& path, const CreditorBook& book) c
         reinterpret_cast<const unsigned char*>(headerBytes.constData()), quint64(headerBytes.size()), nullptr,
         reinterpret_cast<const unsigned char*>(header.nonce.constData()), m_key.data());
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return writeErrorOf(file);
-    file.setPermissions(ownerOnly());
-    if (file.write(headerBytes) != headerBytes.size() || file.write(body) != body.size()) {
-        const WriteError cause = writeErrorOf(file);
-        file.cancelWriting();
-        return cause;
-    }
-    if (const WriteResult committed = commitWhole(file); !committed)
-        return committed;
-    restrictToOwner(path);
-    return WriteError::None;
+    return replaceWhole(path, headerBytes + body);
 }
 
 VaultMove moveToEncrypted(const QString& legacyPath, const QString& vaultPath, const QString& password,

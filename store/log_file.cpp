@@ -72,6 +72,22 @@ WriteResult commitWhole(QSaveFile& file) {
     return file.commit() ? WriteError::None : writeErrorOf(file);
 }
 
+WriteResult replaceWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return writeErrorOf(file);
+    file.setPermissions(ownerOnly());
+    if (file.write(bytes) != bytes.size()) {
+        const WriteError cause = writeErrorOf(file);
+        file.cancelWriting();
+        return cause;
+    }
+    if (const WriteResult committed = commitWhole(file); !committed)
+        return committed;
+    restrictToOwner(path);
+    return WriteError::None;
+}
+
 WriteResult rewriteLog(const QString& path, PaymentGrid& grid) {
     if (!writableAsFile(path))
         return WriteError::NotRegularFile;

@@ -26,3 +26,7 @@ WriteResult rewriteLog(const QString& path, PaymentGrid& grid);
 // Puts what was written to a QSaveFile in place of the old file, but only when every byte of it reached the
 // disk; otherwise the old file stays.
 WriteResult commitWhole(QSaveFile& file);
+
+// Writes bytes in place of the file at path: complete on disk and readable by its owner only from its first
+// byte, or the old file untouched. What may stand under the name is the caller's to check first.
+WriteResult replaceWhole(const QString& path, const QByteArray& bytes);

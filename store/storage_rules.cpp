@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 namespace {
 
@@ -43,18 +42,8 @@ std::optional<QByteArray> readWhole(const QString& path) {
 WriteResult writeWhole(const QByteArray& bytes, const QString& to) {
     if (standsInTheWay(QFileInfo(to)))
         return WriteError::NotRegularFile;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        return writeErrorOf(out);
-    out.setPermissions(ownerOnly());
-    if (out.write(bytes) != bytes.size()) {
-        const WriteError cause = writeErrorOf(out);
-        out.cancelWriting();
-        return cause;
-    }
-    if (const WriteResult committed = commitWhole(out); !committed)
-        return committed;
-    restrictToOwner(to);
+    if (const WriteResult written = replaceWhole(to, bytes); !written)
+        return written;
     // Read back what landed: a copy counts only when it holds the very bytes it was made from.
     return Storage::checkCopy(to, bytes);
 }
