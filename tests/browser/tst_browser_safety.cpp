@@ -284,6 +284,10 @@ void TestBrowserSafety::linksToOtherSchemesLaunchNothing() {
     QTRY_VERIFY_WITH_TIMEOUT(view()->focusProxy(), 20000);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
+    // A slow machine (or a sanitizer build) may not have laid the page out yet: the click must land on the link.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(QStringLiteral("document.getElementById('l').getBoundingClientRect().height > 0")).toBool(), 20000);
+    QTest::qWait(300);
     QTest::mouseClick(view()->focusProxy(), Qt::LeftButton, {}, QPoint(60, 60));
     if (followed) {
         QTRY_COMPARE_WITH_TIMEOUT(view()->url().path(), QStringLiteral("/next"), 20000);
