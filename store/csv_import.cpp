@@ -166,6 +166,18 @@ Table parse(const QString& text, QChar separator) {
     return table;
 }
 
+Mapping statementMapping(DateForm dateForm) {
+    Mapping mapping;
+    mapping.date = 0;
+    mapping.creditor = 1;
+    mapping.amount = 2;
+    mapping.confirmation = 3;
+    mapping.dateForm = dateForm;
+    mapping.decimalMark = DecimalMark::Point;
+    mapping.header = true;
+    return mapping;
+}
+
 Mapping guessMapping(const Table& table) {
     Mapping mapping;
     if (table.rows.isEmpty())

@@ -37,6 +37,9 @@ struct Mapping {
     DecimalMark decimalMark = DecimalMark::Point;
     bool header = true; // the first row names the columns
 };
+// The mapping of a table made from a bank statement: date, creditor, amount and confirmation in that order
+// under a row of names, amounts with a point, dates in the statement's form.
+Mapping statementMapping(DateForm dateForm);
 // A mapping guessed from the first row's names (creditor/payee/name, date, amount/payment, confirmation/
 // reference/memo), the dates and the amounts below it.
 Mapping guessMapping(const Table& table);

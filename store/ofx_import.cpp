@@ -67,15 +67,7 @@ CsvImport::Table read(const QString& path) {
 }
 
 CsvImport::Mapping mapping() {
-    CsvImport::Mapping mapping;
-    mapping.date = 0;
-    mapping.creditor = 1;
-    mapping.amount = 2;
-    mapping.confirmation = 3;
-    mapping.dateForm = CsvImport::DateForm::YearMonthDay;
-    mapping.decimalMark = CsvImport::DecimalMark::Point;
-    mapping.header = true;
-    return mapping;
+    return CsvImport::statementMapping(CsvImport::DateForm::YearMonthDay);
 }
 
 } // namespace OfxImport

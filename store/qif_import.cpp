@@ -61,15 +61,7 @@ CsvImport::Table read(const QByteArray& bytes) {
 }
 
 CsvImport::Mapping mapping() {
-    CsvImport::Mapping mapping;
-    mapping.date = 0;
-    mapping.creditor = 1;
-    mapping.amount = 2;
-    mapping.confirmation = 3;
-    mapping.dateForm = CsvImport::DateForm::MonthDayYear;
-    mapping.decimalMark = CsvImport::DecimalMark::Point;
-    mapping.header = true;
-    return mapping;
+    return CsvImport::statementMapping(CsvImport::DateForm::MonthDayYear);
 }
 
 } // namespace QifImport
