@@ -48,8 +48,17 @@ QString field(const QStringList& row, int column) {
     return column >= 0 && column < row.size() ? row.at(column).trimmed() : QString();
 }
 
-// Characters the code page cannot hold become their plain letter where a decomposition gives one
-// ("ł" has none, "ő" gives "o"), otherwise "?".
+// The plain letter of a letter with a stroke, which has no decomposition to give it.
+QChar strokeless(QChar c) {
+    static const QHash<char16_t, char16_t> letters = {
+        {u'\u0141', u'L'}, {u'\u0142', u'l'}, {u'\u0110', u'D'}, {u'\u0111', u'd'}, {u'\u0126', u'H'},
+        {u'\u0127', u'h'}, {u'\u0131', u'i'}, {u'\u0166', u'T'}, {u'\u0167', u't'},
+    };
+    return QChar(letters.value(c.unicode(), 0));
+}
+
+// Characters the code page cannot hold become their plain letter where a decomposition gives one ("ő" gives
+// "o") or the letter is one with a stroke ("ł" gives "l"), otherwise "?".
 QString withinCodePage(const QString& text) {
     QString result;
     result.reserve(text.size());
@@ -60,6 +69,10 @@ QString withinCodePage(const QString& text) {
         }
         if (TextCodec::encode(QString(c))) {
             result.append(c);
+            continue;
+        }
+        if (const QChar letter = strokeless(c); !letter.isNull()) {
+            result.append(letter);
             continue;
         }
         const QString plain = QString(c).normalized(QString::NormalizationForm_D);

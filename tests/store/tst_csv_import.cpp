@@ -115,7 +115,7 @@ void TestCsvImport::storedAs_data() {
                                                      << "A B Inc"
                                                      << "x";
     QTest::newRow("outside the code page")
-        << QString::fromUtf8("Łódź Gaz ☃") << QString::fromUtf8("ő1") << QString::fromUtf8("?ódz Gaz ?") << "o1";
+        << QString::fromUtf8("Łódź Gaz ☃") << QString::fromUtf8("ő1") << QString::fromUtf8("Lódz Gaz ?") << "o1";
     QTest::newRow("control characters") << QString("Bank\tTwo\x01") << QString("a\r\nb") << "Bank Two"
                                         << "a b";
 }
