@@ -103,7 +103,7 @@ bool printTargets(const Figures& figures) {
         {QStringLiteral("add one record"), m.add, 50, QStringLiteral("ms")},
         // A click is felt as instant up to about 100 ms.
         {QStringLiteral("sort by any column"), m.sortMax(), 100, QStringLiteral("ms")},
-        {QStringLiteral("remove one record"), m.remove, 1000, QStringLiteral("ms")},
+        {QStringLiteral("remove one record"), m.remove, 100, QStringLiteral("ms")},
         {QStringLiteral("find, each keystroke"), m.findMax(), 100, QStringLiteral("ms")},
         {QStringLiteral("export as CSV"), m.exportCsv, 1500, QStringLiteral("ms")},
         {QStringLiteral("export as OFX"), m.exportOfx, 1500, QStringLiteral("ms")},
