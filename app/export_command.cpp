@@ -21,8 +21,7 @@ ExportCommand::ExportCommand(const PaymentFilter& filter, const ProgramFiles& fi
 void ExportCommand::Exportmnu_Click() {
     Prompt::FileRequest request;
     request.title = QStringLiteral("Export Payments");
-    const QString documents = GetSpecialFolderPath(SpecialFolder::Documents);
-    request.directory = documents.isEmpty() ? m_files.ProgramFolder() : documents;
+    request.directory = documentsOrProgramFolder(m_files);
     request.suggestedName = QStringLiteral("payments.csv");
     request.filter = QStringLiteral("CSV file (*.csv);;OFX file (*.ofx)");
     request.addFilterSuffix = true;

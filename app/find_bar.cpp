@@ -1,5 +1,6 @@
 #include "app/find_bar.h"
 
+#include "app/grid_room.h"
 #include "app/main_rules.h"
 #include "store/date_text.h"
 #include "store/payment_filter.h"
@@ -222,16 +223,7 @@ void FindBar::place() {
     const int by = height + Gap - m_shift;
     const int top = m_gridView.y() - m_shift;
     if (by != 0) {
-        const int gridBottom = m_gridView.geometry().bottom();
-        for (QWidget* widget : std::as_const(m_placedWithGrid)) {
-            QRect r = widget->geometry();
-            // What reaches down to the grid's bottom keeps its bottom there; what lies above moves whole.
-            if (r.bottom() >= gridBottom)
-                r.setTop(r.top() + by);
-            else
-                r.translate(0, by);
-            widget->setGeometry(r);
-        }
+        moveWithGrid(m_placedWithGrid, m_gridView.geometry().bottom(), by);
         m_shift += by;
     }
     setGeometry(m_gridView.x(), top, m_gridView.width(), height);

@@ -36,8 +36,7 @@ ImportCommand::ImportCommand(PaymentGrid& grid, const ProgramFiles& files, Servi
 void ImportCommand::Importmnu_Click() {
     Prompt::FileRequest request;
     request.title = QStringLiteral("Import Payments");
-    const QString documents = GetSpecialFolderPath(SpecialFolder::Documents);
-    request.directory = documents.isEmpty() ? m_files.ProgramFolder() : documents;
+    request.directory = documentsOrProgramFolder(m_files);
     request.filter = QStringLiteral("CSV file (*.csv *.txt);;Bank statement (*.ofx *.qfx *.qif);;All files (*)");
     const QString path = m_services.prompter.openFile(request);
     if (!path.isEmpty())

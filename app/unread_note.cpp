@@ -1,5 +1,6 @@
 #include "app/unread_note.h"
 
+#include "app/grid_room.h"
 #include "app/main_rules.h"
 #include "store/payment_grid.h"
 
@@ -95,16 +96,7 @@ void UnreadNote::place(bool shown) {
     // The note stands where the grid would stand without it: what is above the grid may have moved it.
     const int top = m_gridView.y() - m_shift;
     if (by != 0) {
-        const int gridBottom = m_gridView.geometry().bottom();
-        for (QWidget* widget : m_placedWithGrid) {
-            QRect r = widget->geometry();
-            // What reaches down to the grid's bottom keeps its bottom there; what lies above moves whole.
-            if (r.bottom() >= gridBottom)
-                r.setTop(r.top() + by);
-            else
-                r.translate(0, by);
-            widget->setGeometry(r);
-        }
+        moveWithGrid(m_placedWithGrid, m_gridView.geometry().bottom(), by);
         m_shift = shift;
     }
     setGeometry(m_gridView.x(), top, width, height);

@@ -110,3 +110,8 @@ QStringList linkedDataFiles(const ProgramFiles& files) {
     }
     return linked;
 }
+
+QString documentsOrProgramFolder(const ProgramFiles& files) {
+    const QString documents = GetSpecialFolderPath(SpecialFolder::Documents);
+    return documents.isEmpty() ? files.ProgramFolder() : documents;
+}

@@ -40,6 +40,9 @@ enum class SpecialFolder { System = 0, Documents };
 // The user's documents folder stands in for the operating system's folder: it roots the default backup
 // path. Empty when the platform names none.
 QString GetSpecialFolderPath(SpecialFolder kind);
+// Where a file dialog for the user's own files starts: the documents folder, or the program's folder when the
+// system names none.
+QString documentsOrProgramFolder(const ProgramFiles& files);
 
 // Data files hold the user's records and passwords: on Linux they are readable by their owner only. New
 // files are created so (ownerOnly() given to the open call), files that exist are made so.
