@@ -18,7 +18,8 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QScatterSeries>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedBarSeries>
@@ -42,6 +43,7 @@ QTableView* totalsView(const QString& name, const QString& accessibleName, Total
     view->setTabKeyNavigation(false);
     view->setWordWrap(false);
     view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->setToolTip(QStringLiteral("Click a row, or press Enter on it, to show its payments in the grid"));
     return view;
@@ -55,9 +57,19 @@ QChartView* chartView(const QString& name, const QString& accessibleName, QWidge
     // The keyboard reaches the same figures and filters through the table beside the chart.
     view->setFocusPolicy(Qt::NoFocus);
     view->setMinimumSize(360, 260);
-    view->chart()->legend()->setAlignment(Qt::AlignBottom);
+    view->chart()->legend()->setAlignment(Qt::AlignRight);
     view->chart()->setAnimationOptions(QChart::NoAnimation);
     return view;
+}
+
+// The table as wide as its columns, up to half the window, so the chart takes the rest.
+void fitToColumns(QTableView* view) {
+    view->resizeColumnsToContents();
+    const int wanted =
+        view->horizontalHeader()->length() + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth();
+    const QWidget* window = view->window();
+    view->setMinimumWidth(std::min(wanted, std::max(200, window->width() / 2)));
+    view->setMaximumWidth(std::max(view->minimumWidth(), wanted));
 }
 
 qint64 msecsOf(const QDate& day) {
@@ -98,7 +110,8 @@ ChartsWindow::ChartsWindow(const PaymentGrid& grid, const QDate& today, QWidget*
     top->addWidget(spanLabel);
     top->addWidget(SpanChoice);
     top->addSpacing(12);
-    top->addWidget(UndatedNote, 1);
+    top->addWidget(UndatedNote);
+    top->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Pages, 1);
@@ -116,7 +129,10 @@ ChartsWindow::ChartsWindow(const PaymentGrid& grid, const QDate& today, QWidget*
     connect(&grid, &QAbstractItemModel::dataChanged, this, &ChartsWindow::scheduleRefresh);
     connect(&grid, &QAbstractItemModel::modelReset, this, &ChartsWindow::scheduleRefresh);
 
-    resize(1000, 640);
+    resize(1240, 700);
+    // Never larger than the screen it opens on.
+    if (const QScreen* shown = screen())
+        resize(size().boundedTo(shown->availableGeometry().size() * 0.9));
     SpanChoice->setFocus();
     refresh(today);
 }
@@ -128,8 +144,9 @@ QWidget* ChartsWindow::buildMonthPage() {
     auto* split = new QSplitter(Qt::Horizontal, page);
     split->addWidget(MonthChart);
     split->addWidget(MonthTotals);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setChildrenCollapsible(false);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(split);
     connect(MonthTotals, &QAbstractItemView::clicked, this,
@@ -154,8 +171,9 @@ QWidget* ChartsWindow::buildCreditorPage() {
     auto* split = new QSplitter(Qt::Horizontal, page);
     split->addWidget(CreditorChart);
     split->addWidget(CreditorTotals);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setChildrenCollapsible(false);
     auto* choice = new QHBoxLayout;
     choice->addWidget(creditorLabel);
     choice->addWidget(CreditorChoice);
@@ -222,6 +240,7 @@ void ChartsWindow::showSpan() {
     const ChartSpan chosen = span();
     m_bars = ChartBars::of(m_totals, chosen, m_locale);
     m_monthModel->setTotals(m_totals, chosen);
+    fitToColumns(MonthTotals);
     drawBars();
 
     // The creditors who paid in the span, the largest first as in the chart, then the rest by name.
@@ -270,8 +289,14 @@ void ChartsWindow::drawBars() {
     series->setBarWidth(0.75);
     chart->addSeries(series);
     auto* periods = new QBarCategoryAxis;
-    periods->append(m_bars.labels);
-    periods->setLabelsAngle(m_bars.labels.size() > 6 && !m_bars.byYear ? -45 : 0);
+    // Narrow bars: the month alone under each, the months of the span in the axis' title.
+    QStringList labels = m_bars.labels;
+    if (!m_bars.byYear && !labels.isEmpty()) {
+        periods->setTitleText(labels.front() + QStringLiteral(" \u2013 ") + labels.back());
+        for (QString& label : labels)
+            label.truncate(label.indexOf(u' '));
+    }
+    periods->append(labels);
     chart->addAxis(periods, Qt::AlignBottom);
     series->attachAxis(periods);
     auto* amounts = new QValueAxis;
@@ -348,6 +373,7 @@ void ChartsWindow::showCreditor() {
     const int creditor = m_totals.creditorIndex(name);
     m_average = creditor >= 0 ? m_totals.figures(chosen, creditor).average() : 0;
     m_creditorModel->setTotals(m_totals, chosen, creditor >= 0 ? creditor : int(m_totals.creditors().size()));
+    fitToColumns(CreditorTotals);
     drawCreditor();
 }
 
@@ -363,6 +389,7 @@ void ChartsWindow::drawCreditor() {
     line->setName(QStringLiteral("Payments"));
     line->setColor(ChartLook::stackColor(0, false));
     line->setPointsVisible(true);
+    line->setMarkerSize(6);
     auto* average = new QLineSeries;
     average->setName(QStringLiteral("Average ") + PaymentAmounts::text(m_average));
     QPen dashed(ChartLook::stackColor(1, false), 2, Qt::DashLine);
