@@ -1,3 +1,4 @@
+#include "app/entry_area.h"
 #include "app/find_bar.h"
 #include "app/main_menus.h"
 #include "app/main_window.h"
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void clickingABarFiltersTheGrid();
     void keyboardAndTotalsRow();
     void oneCreditorWithItsAverage();
+    void followsTheGrid();
 
 private:
     MainWindow& window();
@@ -200,6 +202,24 @@ void TestChartsWindow::oneCreditorWithItsAverage() {
     QCOMPARE(totals->rowCount(), 3);
     QCOMPARE(totals->index(2, 1).data().toString(), QStringLiteral("All"));
     QCOMPARE(totals->index(2, 4).data().toString(), QStringLiteral("$26.92"));
+}
+
+// A payment added while the window is open is in its charts and totals at once.
+void TestChartsWindow::followsTheGrid() {
+    window().showCharts();
+    ChartsWindow* shown = charts();
+    QVERIFY(shown);
+    QCOMPARE(shown->totals().creditorIndex(QStringLiteral("Gas Co")), -1);
+    MainWindow& w = window();
+    w.entry()->Combo1->setEditText(QStringLiteral("Gas Co"));
+    w.entry()->Text1[2]->setText(QStringLiteral("30.00"));
+    w.entry()->Text1[3]->setText(QStringLiteral("G-1"));
+    w.AddPaymentRecord();
+    QTRY_VERIFY(shown->totals().creditorIndex(QStringLiteral("Gas Co")) >= 0);
+    QCOMPARE(shown->bars().stacks.at(1).name, QStringLiteral("Gas Co"));
+    QCOMPARE(shown->barTip(1, 11), QStringLiteral("Gas Co, Jan 2026: $30.00 in 1 payment"));
+    QCOMPARE(shown->MonthTotals->model()->index(shown->MonthTotals->model()->rowCount() - 1, 3).data().toString(),
+             QStringLiteral("$154.50"));
 }
 
 QTEST_MAIN(TestChartsWindow)
