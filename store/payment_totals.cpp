@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -35,32 +36,25 @@ public:
             m_part[i] = order[i] == u'd' ? 0 : order[i] == u'M' ? 1 : 2;
     }
 
-    // The month index, or no value when the text is no date.
+    // The month index, or no value when the text is no date. The plain form is checked by hand: a QDate would
+    // cost a calendar conversion for each of a million records.
     std::optional<int> month(QByteArrayView text) const {
-        if (const std::optional<QDate> day = date(text))
-            return monthIndex(*day);
-        return std::nullopt;
+        int value[3] = {0, 0, 0};
+        if (readPlain(text, value)) {
+            if (!isDay(value[2], value[1], value[0]))
+                return std::nullopt;
+            return monthIndex(value[2], value[1]);
+        }
+        const QDate day = DateText::parse(TextCodec::decode(text), m_locale);
+        if (!day.isValid())
+            return std::nullopt;
+        return monthIndex(day);
     }
 
     std::optional<QDate> date(QByteArrayView text) const {
         int value[3] = {0, 0, 0};
-        int part = 0;
-        int digits = 0;
-        bool plain = !text.isEmpty();
-        for (const char c : text) {
-            if (c >= '0' && c <= '9' && digits < 9) {
-                value[m_part[part]] = value[m_part[part]] * 10 + (c - '0');
-                ++digits;
-            } else if (c == '/' && digits > 0 && part < 2) {
-                ++part;
-                digits = 0;
-            } else {
-                plain = false;
-                break;
-            }
-        }
-        if (plain && part == 2 && digits > 0) {
-            if (!QDate::isValid(value[2], value[1], value[0]))
+        if (readPlain(text, value)) {
+            if (!isDay(value[2], value[1], value[0]))
                 return std::nullopt;
             return QDate(value[2], value[1], value[0]);
         }
@@ -71,19 +65,56 @@ public:
     }
 
 private:
+    static bool isDay(int year, int month, int day) {
+        static constexpr int Days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        if (year < 1 || month < 1 || month > 12 || day < 1 || day > Days[month - 1])
+            return false;
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return month != 2 || day <= 28 || leap;
+    }
+
+    // Three runs of digits joined by "/", each put in its place (0 day, 1 month, 2 year).
+    bool readPlain(QByteArrayView text, int (&value)[3]) const {
+        int part = 0;
+        int digits = 0;
+        int number = 0;
+        for (const char c : text) {
+            if (c >= '0' && c <= '9' && digits < 9) {
+                number = number * 10 + (c - '0');
+                ++digits;
+            } else if (c == '/' && digits > 0 && part < 2) {
+                value[m_part[part++]] = number;
+                number = 0;
+                digits = 0;
+            } else {
+                return false;
+            }
+        }
+        if (part != 2 || digits == 0)
+            return false;
+        value[m_part[2]] = number;
+        return true;
+    }
+
     const QLocale& m_locale;
     size_t m_part[3] = {1, 0, 2}; // where each part of the text goes: 0 day, 1 month, 2 year
 };
 
-// Creditor names are short; FNV-1a of their bytes is all the lookup needs. Keys are looked up by views, so a
-// record costs no allocation.
-struct ShortHash {
+// A creditor's name is hashed by its length and its first and last eight bytes: a byte-by-byte hash of a million
+// names took a third of the pass, and names alike in all three are rare and still told apart by the map's
+// comparison. Keys are looked up by views, so a record costs no allocation.
+struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const noexcept {
-        size_t hash = 14695981039346656037ULL;
-        for (const char c : text)
-            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-        return hash;
+        const size_t size = text.size();
+        const size_t part = std::min<size_t>(size, 8);
+        quint64 head = 0, tail = 0;
+        std::memcpy(&head, text.data(), part);
+        std::memcpy(&tail, text.data() + size - part, part);
+        quint64 hash = (size + 1) * 0x9E3779B97F4A7C15ULL;
+        hash ^= head * 0xC2B2AE3D27D4EB4FULL;
+        hash = (hash << 31 | hash >> 33) ^ (tail * 0x165667B19E3779F9ULL);
+        return size_t(hash ^ (hash >> 29));
     }
 };
 
@@ -180,17 +211,22 @@ ChartSpan ChartSpan::allYears() {
 PaymentTotals PaymentTotals::of(const PaymentGrid& grid, const QLocale& locale) {
     PaymentTotals totals;
     const DateReader dates(locale);
-    std::unordered_map<std::string, int, ShortHash, std::equal_to<>> creditorOf;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> creditorOf;
     std::vector<QByteArrayView> names; // by first appearance
     // A creditor's months, keyed by creditor and month in one number.
     std::unordered_map<quint64, PaymentFigures> cellOf;
+    cellOf.reserve(4096);
     // Logs hold runs of one creditor and one day: the last ones are kept at hand.
     QByteArrayView lastName, lastDate;
     int lastCreditor = -1;
     bool dateRead = false;
     std::optional<int> lastMonth;
-    PaymentFigures* lastCell = nullptr;
-    quint64 lastKey = ~quint64(0);
+    // Each creditor's last month, as its payments of one month mostly follow one another among the others'.
+    struct LastCell {
+        int month = 0;
+        PaymentFigures* figures = nullptr;
+    };
+    std::vector<LastCell> lastCellOf;
 
     for (int row = 1; row < grid.rows(); ++row) {
         const QByteArrayView name = grid.cellBytes(row, PaymentGrid::Creditor);
@@ -202,6 +238,7 @@ PaymentTotals PaymentTotals::of(const PaymentGrid& grid, const QLocale& locale) 
             if (found == creditorOf.end()) {
                 found = creditorOf.emplace(std::string(view(name)), int(names.size())).first;
                 names.push_back(name);
+                lastCellOf.emplace_back();
             }
             lastCreditor = found->second;
             lastName = name;
@@ -216,12 +253,13 @@ PaymentTotals PaymentTotals::of(const PaymentGrid& grid, const QLocale& locale) 
             ++totals.m_undated;
             continue;
         }
-        const quint64 key = (quint64(quint32(lastCreditor)) << 32) | quint32(*lastMonth);
-        if (key != lastKey) {
-            lastCell = &cellOf[key]; // elements of an unordered map stay where they are
-            lastKey = key;
+        LastCell& last = lastCellOf[size_t(lastCreditor)];
+        if (!last.figures || last.month != *lastMonth) {
+            // Elements of an unordered map stay where they are.
+            last.figures = &cellOf[(quint64(quint32(lastCreditor)) << 32) | quint32(*lastMonth)];
+            last.month = *lastMonth;
         }
-        lastCell->add(PaymentAmounts::centsOf(grid.cellBytes(row, PaymentGrid::Payment)));
+        last.figures->add(PaymentAmounts::centsOf(grid.cellBytes(row, PaymentGrid::Payment)));
     }
 
     // The creditors in the grid's creditor sort; equal names by their bytes, so the order is always the same.
