@@ -92,6 +92,8 @@ MainWindow::~MainWindow() {
     delete m_gridArea;
     delete m_recordEntry;
     delete m_storage;
+    // The charts read the grid's records, which go before the window's children do.
+    delete m_charts.data();
 }
 
 void MainWindow::buildMenus(QWidget& strip) {

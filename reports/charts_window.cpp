@@ -252,9 +252,12 @@ void ChartsWindow::showSpan() {
         if (stack.creditor >= 0)
             names.append(stack.name);
     }
+    std::vector<bool> paid(size_t(m_totals.creditors().size()), false);
+    for (const PaymentTotals::Cell& cell : m_totals.cells())
+        paid[size_t(cell.creditor)] = paid[size_t(cell.creditor)] || chosen.contains(cell.month);
     for (qsizetype i = 0; i < m_totals.creditors().size(); ++i) {
         const QString& name = m_totals.creditors().at(i);
-        if (!names.contains(name) && m_totals.figures(chosen, int(i)).count > 0)
+        if (paid[size_t(i)] && !names.contains(name))
             names.append(name);
     }
     CreditorChoice->addItems(names);
