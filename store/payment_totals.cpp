@@ -107,6 +107,8 @@ struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const noexcept {
         const size_t size = text.size();
+        if (size == 0)
+            return 0;
         const size_t part = std::min<size_t>(size, 8);
         quint64 head = 0, tail = 0;
         std::memcpy(&head, text.data(), part);
