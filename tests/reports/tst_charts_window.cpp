@@ -16,10 +16,12 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 // The charts window as the user meets it: opened from the Window menu or the toolbar, a click on a bar or a
 // row of the totals narrows the grid through the find box, and the keyboard reaches every choice.
@@ -119,6 +121,12 @@ void TestChartsWindow::clickingABarFiltersTheGrid() {
     QVERIFY(series);
     const QPointF middle = chart->mapToPosition(QPointF(11, 100.0 + 19.5 / 2), series);
     const QPoint at = shown->MonthChart->mapFromScene(middle);
+    // The mouse over it shows the exact figure. The offscreen desktop has no pointer of its own: the move comes
+    // to the chart as the desktop would send it.
+    QWidget* viewport = shown->MonthChart->viewport();
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Visa, Jan 2026: $19.50 in 2 payments"));
     QTest::mouseClick(shown->MonthChart->viewport(), Qt::LeftButton, {}, at);
 
     QCOMPARE(shownConfirmations(), QStringList({"C1", "C2"}));
