@@ -36,6 +36,8 @@ private Q_SLOTS:
     void keyboardAndTotalsRow();
     void oneCreditorWithItsAverage();
     void followsTheGrid();
+    void whatAClickShows_data();
+    void whatAClickShows();
 
 private:
     MainWindow& window();
@@ -228,6 +230,52 @@ void TestChartsWindow::followsTheGrid() {
     QCOMPARE(shown->barTip(1, 11), QStringLiteral("Gas Co, Jan 2026: $30.00 in 1 payment"));
     QCOMPARE(shown->MonthTotals->model()->index(shown->MonthTotals->model()->rowCount() - 1, 3).data().toString(),
              QStringLiteral("$154.50"));
+}
+
+void TestChartsWindow::whatAClickShows_data() {
+    QTest::addColumn<QString>("span");
+    QTest::addColumn<QString>("stack"); // a stack's name; its legend entry when no bar is given
+    QTest::addColumn<int>("bar");
+    QTest::addColumn<QStringList>("shown");
+    // Nine creditors in January 2026: the smallest, I, is Others; H also paid in 2025 and 2024.
+    QTest::newRow("a creditor's piece") << "Last 12 months"
+                                        << "H" << 11 << QStringList{"H1"};
+    QTest::newRow("Others' piece: every payment of the month")
+        << "Last 12 months"
+        << "Others" << 11 << QStringList{"A1", "B1", "C1", "D1", "E1", "F1", "G1", "H1", "I1"};
+    QTest::newRow("a creditor in the legend: its payments of the span") << "Last 12 months"
+                                                                        << "H" << -1 << QStringList{"H1", "H2"};
+    QTest::newRow("a creditor in the legend, all years") << "All years, by year"
+                                                         << "H" << -1 << QStringList{"H1", "H2", "H3"};
+    QTest::newRow("a year's bar") << "All years, by year"
+                                  << "H" << 0 << QStringList{"H3"};
+}
+
+void TestChartsWindow::whatAClickShows() {
+    QFETCH(QString, span);
+    QFETCH(QString, stack);
+    QFETCH(int, bar);
+    QFETCH(QStringList, shown);
+    QByteArray log;
+    for (char name = 'A'; name <= 'I'; ++name)
+        log += QByteArray(1, name) + "|01/0" + QByteArray::number('J' - name) + "/2026|" +
+               QByteArray::number('J' - name) + "0.00|" + QByteArray(1, name) + "1\r\n";
+    log += "H|06/15/2025|1.00|H2\r\nH|06/15/2024|1.00|H3\r\n";
+    m_program->writeData("db.db", log);
+    window().showCharts();
+    ChartsWindow* charts = this->charts();
+    QVERIFY(charts);
+    charts->SpanChoice->setCurrentIndex(charts->SpanChoice->findText(span));
+    int index = -1;
+    for (size_t i = 0; i < charts->bars().stacks.size(); ++i) {
+        if (charts->bars().stacks[i].name == stack)
+            index = int(i);
+    }
+    QVERIFY(index >= 0);
+    charts->barClicked(index, bar);
+    QStringList confirmations = shownConfirmations();
+    confirmations.sort();
+    QCOMPARE(confirmations, shown);
 }
 
 QTEST_MAIN(TestChartsWindow)
