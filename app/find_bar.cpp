@@ -162,6 +162,25 @@ void FindBar::clear() {
     apply();
 }
 
+void FindBar::showQuery(const PaymentQuery& query) {
+    const auto amount = [](const std::optional<double>& bound) {
+        return bound ? QString::number(*bound, 'f', 2) : QString();
+    };
+    m_clearing = true;
+    fillCreditors();
+    FindBox->setText(query.text);
+    CreditorChoice->setCurrentIndex(query.creditor.isEmpty() ? 0
+                                                             : std::max(0, CreditorChoice->findText(query.creditor)));
+    FromDate->setDate(query.from.isValid() ? query.from : NoDate);
+    ToDate->setDate(query.to.isValid() ? query.to : NoDate);
+    LeastAmount->setText(amount(query.least));
+    MostAmount->setText(amount(query.most));
+    m_clearing = false;
+    if (!query.creditor.isEmpty() || query.from.isValid() || query.to.isValid() || query.least || query.most)
+        showMore(true);
+    apply();
+}
+
 void FindBar::showMore(bool more) {
     if (more)
         fillCreditors();

@@ -4,6 +4,7 @@
 #include <QList>
 
 class PaymentFilter;
+struct PaymentQuery;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -30,6 +31,9 @@ public:
     void focusFind();
     // Shows every record again: the text and the further choices emptied.
     void clear();
+    // Shows the records another window asks for, the boxes showing what is asked (the choices behind "More"
+    // opened when it asks for a creditor or dates), as if the user had typed it.
+    void showQuery(const PaymentQuery& query);
     void showMore(bool more);
 
     QLineEdit* FindBox = nullptr;

@@ -72,6 +72,8 @@ void MainMenus::buildMenuBar(QMainWindow& window) {
     mnuontop->setCheckable(true);
     mnuExpand = named(mnuWindow->addAction(QStringLiteral("Expand"), this, [c] { run(c.expand); }), "mnuExpand");
     mnuShrink = named(mnuWindow->addAction(QStringLiteral("Shrink"), this, [c] { run(c.shrink); }), "mnuShrink");
+    mnuWindow->addSeparator();
+    mnuCharts = named(mnuWindow->addAction(QStringLiteral("&Charts"), this, [c] { run(c.charts); }), "mnuCharts");
 
     mnuReports = named(bar->addAction(QStringLiteral("&Reports"), this, [c] { run(c.reports); }), "mnuReports");
 
@@ -135,7 +137,8 @@ void MainMenus::buildToolbar(QWidget& strip) {
     addButton(QStringLiteral("Window"), QStringLiteral("window"), int(P::Window),
               {{QStringLiteral("On top"), QStringLiteral("ontop")},
                {QStringLiteral("&Expand"), QStringLiteral("expand")},
-               {QStringLiteral("&Shrink"), QStringLiteral("shrink")}});
+               {QStringLiteral("&Shrink"), QStringLiteral("shrink")},
+               {QStringLiteral("&Charts"), QStringLiteral("charts")}});
     Toolbar1->addSeparator();
     addButton(QStringLiteral("Report"), QStringLiteral("reports"), int(P::Report), {});
     addButton(
@@ -179,6 +182,7 @@ void MainMenus::itemChosen(const QString& key) {
         {QStringLiteral("ontop"), c.onTop},
         {QStringLiteral("expand"), c.expand},
         {QStringLiteral("shrink"), c.shrink},
+        {QStringLiteral("charts"), c.charts},
         {QStringLiteral("help"), c.help},
         {QStringLiteral("about"), c.about},
     };

@@ -20,7 +20,7 @@ public:
     struct Commands {
         std::function<void()> addCreditor, changeCreditor, removeCreditor, addRecord, backup, recover, importRecords,
             exportRecords, remove, settings;
-        std::function<void()> onTop, expand, shrink, reports, help, about, exit;
+        std::function<void()> onTop, expand, shrink, charts, reports, help, about, exit;
     };
 
     MainMenus(QMainWindow& window, QWidget& strip, Commands commands);
@@ -56,6 +56,7 @@ public:
     QAction* mnuontop = nullptr;
     QAction* mnuExpand = nullptr;
     QAction* mnuShrink = nullptr;
+    QAction* mnuCharts = nullptr;
     QAction* mnuReports = nullptr;
     QAction* mnuHelp = nullptr;
     QAction* Aboutmnu = nullptr;

@@ -28,6 +28,7 @@
 #include "prefs/preferences.h"
 #include "prefs/prefs_dialog.h"
 #include "prefs/settings_command.h"
+#include "reports/charts_window.h"
 #include "reports/reports_window.h"
 #include "store/creditor_list.h"
 #include "store/creditor_store.h"
@@ -91,6 +92,8 @@ MainWindow::~MainWindow() {
     delete m_gridArea;
     delete m_recordEntry;
     delete m_storage;
+    // The charts read the grid's records, which go before the window's children do.
+    delete m_charts.data();
 }
 
 void MainWindow::buildMenus(QWidget& strip) {
@@ -108,6 +111,7 @@ void MainWindow::buildMenus(QWidget& strip) {
     commands.onTop = [this] { chooseAlwaysOnTop(); };
     commands.expand = [this] { ExpandWindow(); };
     commands.shrink = [this] { ShrinkWindow(); };
+    commands.charts = [this] { showCharts(); };
     commands.reports = [this] { showReports(); };
     commands.help = [this] { openHelp(); };
     commands.about = [this] { showAbout(); };
@@ -449,6 +453,26 @@ void MainWindow::showReports() {
     onTop.isOnTop = [this] { return isOnTop(); };
     onTop.toggle = [this] { ToggleAlwaysOnTop(); };
     showReport(this, request, onTop);
+}
+
+ChartsWindow* MainWindow::charts() const {
+    return m_charts;
+}
+
+void MainWindow::showCharts() {
+    if (!m_charts) {
+        // A window of the main window's own: it stays above it, also while the main window is on top.
+        m_charts = new ChartsWindow(m_grid, m_services.clock.today(), this);
+        m_charts->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_charts, &ChartsWindow::filterRequested, m_findBar, &FindBar::showQuery);
+    } else {
+        m_charts->refresh(m_services.clock.today());
+    }
+    if (m_charts->isMinimized())
+        m_charts->showNormal();
+    m_charts->show();
+    m_charts->raise();
+    m_charts->activateWindow();
 }
 
 void MainWindow::openSettings() {

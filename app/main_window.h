@@ -18,6 +18,7 @@ class ImportCommand;
 class FindBar;
 class DetailsArea;
 class CaptionLabel;
+class ChartsWindow;
 class CreditorCommands;
 class CreditorListSwitch;
 class CreditorStore;
@@ -59,6 +60,9 @@ public:
     bool OnTopWanted() const { return m_onTopWanted; }
     void showAbout();
     void showReports();
+    // The charts window, opened once and brought to the front after.
+    void showCharts();
+    ChartsWindow* charts() const;
     void openHelp();
     void openSettings();
 
@@ -144,6 +148,7 @@ private:
     QString m_titleNote; // which stored copy the grid shows, if any
     MainMenus* m_menus = nullptr;
     QPointer<Prefs> m_settings; // the preferences dialog while it is open
+    QPointer<ChartsWindow> m_charts;
     bool m_onTopWanted = false;
     bool m_onTop = false; // the menu's check mark shows it
 };

@@ -11,8 +11,10 @@
 #include "bench/bench_program.h"
 #include "bench/log_generator.h"
 #include "bench/measuring.h"
+#include "reports/charts_window.h"
 #include "reports/report_builder.h"
 #include "store/log_file.h"
+#include "store/payment_totals.h"
 
 #include <cstring>
 #include <memory>
@@ -86,6 +88,8 @@ public:
             figures.tick = measureTick();
         if (wanted(u"report"))
             figures.report = measureReport();
+        if (wanted(u"charts"))
+            measureCharts(figures);
         if (wanted(u"add"))
             figures.add = measureAdd();
         for (int column = 0; column < PaymentGrid::RecordColumns; ++column) {
@@ -176,6 +180,37 @@ private:
                 giveUp(QStringLiteral("the report begins ") + report.left(40));
         }
         return median(times);
+    }
+
+    void measureCharts(SizeFigures& figures) {
+        std::vector<double> sums, opens;
+        const int records = recordsShown(m_window->grid());
+        for (int r = 0; r < m_runs; ++r) {
+            evictCaches();
+            const auto start = Steady::now();
+            const PaymentTotals totals = PaymentTotals::of(m_window->grid());
+            sums.push_back(msSince(start));
+            if (totals.records() != records || totals.cells().empty())
+                giveUp(QStringLiteral("the charts summed %1 records").arg(totals.records()));
+        }
+        for (int r = 0; r < m_runs; ++r) {
+            settle();
+            evictCaches();
+            const auto start = Steady::now();
+            m_window->showCharts();
+            settle();
+            ChartsWindow* charts = m_window->charts();
+            if (!charts || !charts->isVisible())
+                giveUp(QStringLiteral("the charts window did not open"));
+            charts->repaint();
+            opens.push_back(msSince(start));
+            if (charts->bars().stacks.size() != size_t(ChartBars::NamedCreditors + 1))
+                giveUp(QStringLiteral("the chart stacks %1 creditors").arg(charts->bars().stacks.size()));
+            charts->close();
+            settle();
+        }
+        figures.chartsTotals = median(sums);
+        figures.chartsOpen = median(opens);
     }
 
     // One record typed and added, its confirmation number checked against every record first.

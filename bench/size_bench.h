@@ -22,6 +22,9 @@ struct SizeFigures {
     double remove = 0;
     double removeFloor = 0; // the log's bytes written whole and put in place, nothing else
     double report = 0;
+    // The charts' sums: every record of the grid summed per creditor and month. And Window > Charts until the
+    // window is drawn, those sums and both charts and tables included.
+    double chartsTotals = 0, chartsOpen = 0;
     double tick = 0;
     // A key typed into the find box, until the grid shows the records it lets through: the first character
     // (every record looked at), the next one (only those shown), Backspace (every record again) and Esc
