@@ -1,0 +1,161 @@
+#include "reports/print_commands.h"
+
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "reports/print_dialogs.h"
+#include "store/data_folder.h"
+#include "store/date_text.h"
+#include "store/log_file.h"
+#include "store/storage_rules.h"
+
+#include <QFileInfo>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace {
+
+const QMarginsF Margins(15, 15, 15, 15); // millimetres
+
+void tellPrintFailed(Prompter& prompter) {
+    prompter.fail(QStringLiteral("The printer could not print the pages. Check the printer and try again"),
+                  QStringLiteral("Print Error"));
+}
+
+void tellPdfFailed(Prompter& prompter) {
+    prompter.fail(QStringLiteral("Error creating File. Check your disk and try again"), QStringLiteral("Save as PDF"));
+}
+
+bool sameLayout(const QPageLayout& a, const QPageLayout& b) {
+    return a.pageSize().isEquivalentTo(b.pageSize()) && a.orientation() == b.orientation() &&
+           a.margins(QPageLayout::Millimeter) == b.margins(QPageLayout::Millimeter);
+}
+
+} // namespace
+
+QPageSize::PageSizeId paperFor(const QLocale& locale) {
+    return locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4;
+}
+
+bool writePdf(const PrintDocument& document, QIODevice& device, const QLocale& locale) {
+    QPdfWriter writer(&device);
+    writer.setPageSize(QPageSize(paperFor(locale)));
+    writer.setPageMargins(Margins, QPageLayout::Millimeter);
+    writer.setTitle(document.title);
+    writer.setCreator(QStringLiteral("Quorvane"));
+    const PrintLayout layout(document, writer);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    layout.paint(painter);
+    return painter.end();
+}
+
+PrintCommands::PrintCommands(PrintContext context, QString pdfName, Making making, QWidget* parent)
+    : m_context(std::move(context))
+    , m_pdfName(std::move(pdfName))
+    , m_making(std::move(making))
+    , m_parent(parent) {}
+
+std::optional<PrintDocument> PrintCommands::document() const {
+    std::optional<PrintDocument> document = m_making ? m_making() : std::nullopt;
+    if (document && document->date.isEmpty() && m_context.clock)
+        document->date = DateText::format(m_context.clock->today());
+    return document;
+}
+
+void PrintCommands::print() {
+    const std::optional<PrintDocument> document = this->document();
+    if (!document)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(document->title);
+    printer.setPageMargins(Margins, QPageLayout::Millimeter);
+    auto layout = std::make_unique<PrintLayout>(*document, printer);
+    const QPageLayout offered = printer.pageLayout();
+    const int resolution = printer.resolution();
+    if (!m_context.dialogs->choosePrinter(printer, layout->pageCount(), m_parent))
+        return;
+    // Another paper, orientation or printer: the pages are laid out again for it.
+    if (!sameLayout(offered, printer.pageLayout()) || resolution != printer.resolution())
+        layout = std::make_unique<PrintLayout>(*document, printer);
+    int first = 1, last = layout->pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = printer.fromPage();
+        last = std::max(first, printer.toPage());
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        tellPrintFailed(*m_context.prompter);
+        return;
+    }
+    layout->paint(painter, first, last);
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        tellPrintFailed(*m_context.prompter);
+}
+
+void PrintCommands::preview() {
+    const std::optional<PrintDocument> document = this->document();
+    if (!document)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(document->title);
+    printer.setPageMargins(Margins, QPageLayout::Millimeter);
+    m_context.dialogs->preview(
+        printer,
+        [&document](QPrinter& target) {
+            const PrintLayout layout(*document, target);
+            QPainter painter;
+            if (painter.begin(&target))
+                layout.paint(painter);
+        },
+        m_parent);
+}
+
+void PrintCommands::saveAsPdf() {
+    const std::optional<PrintDocument> document = this->document();
+    if (!document)
+        return;
+    const ProgramFiles files(m_context.programFolder);
+    Prompt::FileRequest request;
+    request.title = QStringLiteral("Save as PDF");
+    request.directory = documentsOrProgramFolder(files);
+    request.suggestedName = m_pdfName;
+    request.filter = QStringLiteral("PDF file (*.pdf)");
+    request.addFilterSuffix = true;
+    const QString path = m_context.prompter->saveFile(request);
+    if (!path.isEmpty())
+        savePdf(*document, path);
+}
+
+bool PrintCommands::savePdf(const PrintDocument& document, const QString& path) const {
+    const ProgramFiles files(m_context.programFolder);
+    const QFileInfo info(path);
+    // Never the program's own files, a relative name (it would land wherever the program was started from), or
+    // something that is not a file.
+    if (!info.isAbsolute() || Storage::isProgramFile(files, path) || (info.exists() && !info.isFile())) {
+        tellPdfFailed(*m_context.prompter);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        tellPdfFailed(*m_context.prompter);
+        return false;
+    }
+    // The pages hold the user's payments: readable by the owner only, from the first byte.
+    file.setPermissions(ownerOnly());
+    if (!writePdf(document, file)) {
+        file.cancelWriting();
+        tellPdfFailed(*m_context.prompter);
+        return false;
+    }
+    if (!commitWhole(file)) {
+        tellPdfFailed(*m_context.prompter);
+        return false;
+    }
+    restrictToOwner(path);
+    return true;
+}
