@@ -63,7 +63,7 @@ PrintCommands::PrintCommands(PrintContext context, QString pdfName, Making makin
 std::optional<PrintDocument> PrintCommands::document() const {
     std::optional<PrintDocument> document = m_making ? m_making() : std::nullopt;
     if (document && document->date.isEmpty() && m_context.clock)
-        document->date = DateText::format(m_context.clock->today());
+        document->date = DateText::format(m_context.clock->today(), m_context.locale);
     return document;
 }
 
@@ -147,7 +147,7 @@ bool PrintCommands::savePdf(const PrintDocument& document, const QString& path) 
     }
     // The pages hold the user's payments: readable by the owner only, from the first byte.
     file.setPermissions(ownerOnly());
-    if (!writePdf(document, file)) {
+    if (!writePdf(document, file, m_context.locale)) {
         file.cancelWriting();
         tellPdfFailed(*m_context.prompter);
         return false;

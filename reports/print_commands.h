@@ -20,6 +20,7 @@ struct PrintContext {
     PrintDialogs* dialogs = nullptr;
     const Clock* clock = nullptr; // today's date in the head of the pages
     QString programFolder;        // the program's own files are never written over by a PDF
+    QLocale locale;               // writes the date, and chooses the paper of a PDF
 };
 
 // Print..., Print Preview... and Save as PDF... of one printout, all three through the one layout. The
