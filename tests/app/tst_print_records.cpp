@@ -1,0 +1,205 @@
+#include "app/find_bar.h"
+#include "app/main_menus.h"
+#include "app/main_window.h"
+#include "store/date_text.h"
+
+#include "menus.h"
+#include "printing.h"
+#include "scripted.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+QByteArray logOf(int records) {
+    QByteArray log;
+    for (int r = 0; r < records; ++r)
+        log += "Creditor " + QByteArray::number(r % 7) + "|01/02/2026|12.00|C" + QByteArray::number(r) + "\r\n";
+    return log;
+}
+
+} // namespace
+
+// Store > Print..., Print Preview... and Save as PDF... through the real menu: the records the grid shows, in
+// its order, under the filter in words.
+class TestPrintRecords final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void printsTheShownRecords_data();
+    void printsTheShownRecords();
+    void asksBeforeALongPrintout_data();
+    void asksBeforeALongPrintout();
+    void pdfWrittenWholeOrNotAtAll_data();
+    void pdfWrittenWholeOrNotAtAll();
+
+private:
+    MainWindow& window();
+    void choose(const QString& command);
+
+    std::unique_ptr<TestProgram> m_program;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<PdfPrintDialogs> m_dialogs;
+};
+
+void TestPrintRecords::init() {
+    m_program = std::make_unique<TestProgram>();
+    m_program->writeData("db.db", "Visa|01/02/2026|12.00|C3\r\nbank|12/30/2025|5.00|c,10\r\n"
+                                  "Gas Board|02/03/2026|1234.50|G|7\r\n");
+    m_dialogs = std::make_unique<PdfPrintDialogs>(m_program->folder());
+}
+
+void TestPrintRecords::cleanup() {
+    QCOMPARE(m_program->prompter.pending(), 0);
+    m_window.reset();
+    m_dialogs.reset();
+    m_program.reset();
+}
+
+MainWindow& TestPrintRecords::window() {
+    if (!m_window) {
+        m_window = openMainWindow(m_program->services);
+        m_window->setPrintDialogs(*m_dialogs);
+    }
+    return *m_window;
+}
+
+void TestPrintRecords::choose(const QString& command) {
+    MainMenus* menus = window().menus();
+    if (command == "Ctrl+P") {
+        QTest::keyClick(window().FlexGr, Qt::Key_P, Qt::ControlModifier);
+        return;
+    }
+    QAction* item = command == "print" ? menus->Printmnu : command == "preview" ? menus->Previewmnu : menus->Pdfmnu;
+    chooseFromMenuBar(window(), menus->saveCleanmnu, item, MenuWay::Keys);
+}
+
+void TestPrintRecords::printsTheShownRecords_data() {
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("every record, printed")
+        << ""
+        << "print" << QStringList{"Visa", "bank", "Gas Board", "1234.50", "G|7"} << QStringList{} << "All records";
+    QTest::newRow("the filtered ones, Ctrl+P")
+        << "bank"
+        << "Ctrl+P" << QStringList{"bank", "c,10", "5.00"} << QStringList{"Visa", "Gas Board"} << "text: bank";
+    QTest::newRow("the filtered ones, previewed")
+        << "2026"
+        << "preview" << QStringList{"Visa", "Gas Board"} << QStringList{"bank"} << "text: 2026";
+    QTest::newRow("the filtered ones, as PDF")
+        << "g|"
+        << "pdf" << QStringList{"Gas Board"} << QStringList{"Visa", "bank"} << "text: g|";
+}
+
+void TestPrintRecords::printsTheShownRecords() {
+    QFETCH(QString, find);
+    QFETCH(QString, command);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    QFETCH(QString, filter);
+    QTest::keyClicks(window().findBar()->FindBox, find);
+    const QString pdf = m_program->folder() + "/payments.pdf";
+    if (command == "pdf")
+        m_program->prompter.expectFile(pdf);
+    choose(command);
+    QTRY_COMPARE(m_program->prompter.pending(), 0);
+
+    QStringList files = m_dialogs->printed + m_dialogs->previewed;
+    if (command == "pdf") {
+        const Prompt::FileRequest request = m_program->prompter.fileRequests().first();
+        QCOMPARE(request.title, QStringLiteral("Save as PDF"));
+        QCOMPARE(request.suggestedName, QStringLiteral("payments.pdf"));
+        QVERIFY(request.addFilterSuffix);
+        files.append(pdf);
+        // The pages hold the user's payments.
+        QCOMPARE(QFileInfo(pdf).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    }
+    QCOMPARE(files.size(), 1);
+    const QStringList pages = pdfPages(files.first());
+    QCOMPARE(pages.size(), 1);
+    const QString& page = pages.first();
+    for (const QString& expected : shown + QStringList{"Payments", DateText::format(m_program->clock.today()), filter,
+                                                       "page 1 of 1", "Creditor", "Date", "Payment", "Confirmation"})
+        QVERIFY2(page.contains(expected), qPrintable(expected + " is not in:\n" + page));
+    for (const QString& absent : hidden)
+        QVERIFY2(!page.contains(absent), qPrintable(absent + " is in:\n" + page));
+    // Only the file dialog, if any: a printout needs no message.
+    QCOMPARE(m_program->prompter.messages().size(), command == "pdf" ? 1 : 0);
+}
+
+void TestPrintRecords::asksBeforeALongPrintout_data() {
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("answer"); // -1: no question
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("5,000: no question") << 5000 << "print" << -1 << true;
+    QTest::newRow("5,001, no") << 5001 << "print" << int(Prompt::Answer::No) << false;
+    QTest::newRow("5,001, yes") << 5001 << "preview" << int(Prompt::Answer::Yes) << true;
+    QTest::newRow("5,001, no PDF either") << 5001 << "pdf" << int(Prompt::Answer::No) << false;
+}
+
+void TestPrintRecords::asksBeforeALongPrintout() {
+    QFETCH(int, records);
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    QFETCH(bool, printed);
+    m_program->writeData("db.db", logOf(records));
+    if (answer >= 0)
+        m_program->prompter.expect(Prompt::Answer(answer));
+    choose(command);
+    QTRY_COMPARE(m_program->prompter.pending(), 0);
+    if (answer >= 0) {
+        const Prompt::Message question = m_program->prompter.messages().first();
+        QCOMPARE(question.text, QStringLiteral("Print all 5,001 payments? That makes a long printout."));
+        QCOMPARE(question.buttons, Prompt::Buttons::YesNo);
+        const QString title = command == "pdf" ? "Save as PDF" : command == "preview" ? "Print Preview" : "Print";
+        QCOMPARE(question.title, title);
+    } else {
+        QVERIFY(m_program->prompter.messages().isEmpty());
+    }
+    const QStringList files = m_dialogs->printed + m_dialogs->previewed;
+    QCOMPARE(files.size(), printed ? 1 : 0);
+    if (printed) {
+        const QStringList pages = pdfPages(files.first());
+        QVERIFY(pages.size() > 100);
+        QVERIFY(pages.last().contains(QStringLiteral("C%1").arg(records - 1)));
+        QVERIFY(pages.last().contains(QStringLiteral("page %1 of %1").arg(pages.size())));
+    }
+}
+
+void TestPrintRecords::pdfWrittenWholeOrNotAtAll_data() {
+    QTest::addColumn<QString>("name"); // in the program folder
+    QTest::newRow("a folder that is not there") << "missing/out.pdf";
+    QTest::newRow("a folder in its place") << "taken.pdf";
+    QTest::newRow("the payment log") << "data/db.db";
+    QTest::newRow("a relative name") << "";
+}
+
+void TestPrintRecords::pdfWrittenWholeOrNotAtAll() {
+    QFETCH(QString, name);
+    QVERIFY(QDir(m_program->folder()).mkpath("taken.pdf"));
+    const QByteArray log = m_program->readData("db.db");
+    const QString path = name.isEmpty() ? QStringLiteral("relative.pdf") : m_program->folder() + u'/' + name;
+    m_program->prompter.expectFile(path);
+    m_program->prompter.expect(Prompt::Answer::Ok);
+    choose("pdf");
+    QTRY_COMPARE(m_program->prompter.pending(), 0);
+    const Prompt::Message failed = m_program->prompter.messages().last();
+    QCOMPARE(failed.text, QStringLiteral("Error creating File. Check your disk and try again"));
+    QCOMPARE(failed.title, QStringLiteral("Save as PDF"));
+    QCOMPARE(failed.icon, Prompt::Icon::Critical);
+    QCOMPARE(m_program->readData("db.db"), log);
+    QVERIFY(QFileInfo(m_program->folder() + "/taken.pdf").isDir());
+    QVERIFY(!QFile::exists("relative.pdf"));
+}
+
+QTEST_MAIN(TestPrintRecords)
+#include "tst_print_records.moc"
