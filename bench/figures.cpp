@@ -68,6 +68,7 @@ void printTable(const Figures& figures) {
     row("remove one record (atomic rewrite)", [](const SizeFigures& f) { return f.remove; });
     row("  write the log whole (its floor)", [](const SizeFigures& f) { return f.removeFloor; });
     row("build the report", [](const SizeFigures& f) { return f.report; });
+    row("the report as PDF", [](const SizeFigures& f) { return f.reportPdf; });
     row(
         "one Timer1 tick (1,000 creditors)", [](const SizeFigures& f) { return f.tick; }, 3);
     std::printf("%-38s %12s\n", "start to main window, empty log", qPrintable(number(figures.startEmpty.ms)));
@@ -109,6 +110,7 @@ bool printTargets(const Figures& figures) {
         {QStringLiteral("export as OFX"), m.exportOfx, 1500, QStringLiteral("ms")},
         {QStringLiteral("import 100,000 rows up to the review"), m.importReview, 2000, QStringLiteral("ms")},
         {QStringLiteral("build the report"), m.report, 1000, QStringLiteral("ms")},
+        {QStringLiteral("the report as PDF"), m.reportPdf, 1000, QStringLiteral("ms")},
         {QStringLiteral("one timer tick"), m.tick, 1, QStringLiteral("ms")},
     };
     if (largestSize(figures) == MillionRecords) {
@@ -168,6 +170,7 @@ void printJson(const Figures& figures, bool allMet) {
         out += QStringLiteral(",\"remove_ms\":") + json(f.remove);
         out += QStringLiteral(",\"remove_floor_ms\":") + json(f.removeFloor);
         out += QStringLiteral(",\"report_ms\":") + json(f.report);
+        out += QStringLiteral(",\"report_pdf_ms\":") + json(f.reportPdf);
         out += QStringLiteral(",\"timer_tick_ms\":") + json(f.tick);
         out += u'}';
     }

@@ -11,6 +11,8 @@
 #include "bench/bench_program.h"
 #include "bench/log_generator.h"
 #include "bench/measuring.h"
+#include "reports/print_commands.h"
+#include "reports/print_dialogs.h"
 #include "reports/report_builder.h"
 #include "store/log_file.h"
 
@@ -86,6 +88,8 @@ public:
             figures.tick = measureTick();
         if (wanted(u"report"))
             figures.report = measureReport();
+        if (wanted(u"pdf"))
+            figures.reportPdf = measureReportPdf();
         if (wanted(u"add"))
             figures.add = measureAdd();
         for (int column = 0; column < PaymentGrid::RecordColumns; ++column) {
@@ -175,6 +179,31 @@ private:
             if (!report.startsWith(expected))
                 giveUp(QStringLiteral("the report begins ") + report.left(40));
         }
+        return median(times);
+    }
+
+    // The report of the log, from reading it to its PDF file put in place: Save as PDF in the report window.
+    double measureReportPdf() {
+        const QString path = QFileInfo(m_log).absolutePath() + QStringLiteral("/../report.pdf");
+        const PrintContext context{&m_program.prompter, &systemPrintDialogs(), &m_clock,
+                                   m_window->files().ProgramFolder(), QLocale()};
+        const PrintCommands commands(context, QStringLiteral("report.pdf"), {}, nullptr);
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            evictCaches();
+            const auto start = Steady::now();
+            PrintDocument document;
+            document.title = QStringLiteral("Payment Log Report");
+            document.filter = QStringLiteral("All records");
+            document.date = QStringLiteral("6/15/2026");
+            document.text = BuildReport(m_log, QString(), QLocale());
+            const bool saved = commands.savePdf(document, path);
+            times.push_back(msSince(start));
+            if (!saved || QFileInfo(path).size() < 10'000)
+                giveUp(QStringLiteral("the report was not saved as PDF"));
+        }
+        QFile::remove(path);
+        expectMessages({});
         return median(times);
     }
 

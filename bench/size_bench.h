@@ -22,6 +22,7 @@ struct SizeFigures {
     double remove = 0;
     double removeFloor = 0; // the log's bytes written whole and put in place, nothing else
     double report = 0;
+    double reportPdf = 0; // the report built from the log and saved as a PDF file, as the report window does
     double tick = 0;
     // A key typed into the find box, until the grid shows the records it lets through: the first character
     // (every record looked at), the next one (only those shown), Backspace (every record again) and Esc
