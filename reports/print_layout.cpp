@@ -47,6 +47,15 @@ PrintTable PrintTable::fromRows(const QStringList& headers, const QList<QStringL
     return table;
 }
 
+PrintDocument PrintDocument::ofTable(const QString& title, const QString& filter, const QStringList& headers,
+                                     const QList<QStringList>& rows) {
+    PrintDocument document;
+    document.title = title;
+    document.filter = filter;
+    document.table = PrintTable::fromRows(headers, rows);
+    return document;
+}
+
 QFont PrintLayout::serifFont(double pointSize) {
     QFont font(QStringLiteral("Times New Roman"));
     font.setPointSizeF(pointSize);

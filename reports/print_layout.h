@@ -35,6 +35,11 @@ struct PrintDocument {
     QString filter; // the records chosen, in words; no line when empty
     QString text;
     std::optional<PrintTable> table; // printed in place of the text when set
+
+    // A table of plain rows under a title and the filter in words, numbers to the right: what a window that
+    // shows a table of texts (the totals) hands to PrintCommands.
+    static PrintDocument ofTable(const QString& title, const QString& filter, const QStringList& headers,
+                                 const QList<QStringList>& rows);
 };
 
 // The one layout behind the preview, the printout and the PDF: the document laid out on the pages of a device,

@@ -31,9 +31,10 @@ QByteArray logOf(int creditors) {
     return log;
 }
 
-PrintTable totals() {
-    return PrintTable::fromRows(
-        {"Creditor", "Year", "Count", "Sum", "Average", "Smallest", "Largest"},
+// The totals as the charts window hands them over: plain texts.
+PrintDocument totals() {
+    return PrintDocument::ofTable(
+        "Totals", "All records", {"Creditor", "Year", "Count", "Sum", "Average", "Smallest", "Largest"},
         {{"Visa", "2025", "12", "1,234.50", "102.88", "5.00", "930.00"},
          {"Bank of the Far North and the Western Isles", "2025", "3", "45.00", "15.00", "15.00", "15.00"},
          {"Gas", "2024", "1", "7.25", "7.25", "7.25", "7.25"}});
@@ -114,14 +115,12 @@ void TestPrintLayout::reportPagesAreNumbered() {
 }
 
 void TestPrintLayout::totalsTable() {
-    PrintDocument document;
-    document.title = "Totals";
+    PrintDocument document = totals();
     document.date = "02/01/2026";
-    document.table = totals();
     const QString path = writeDocument(document);
     const QString text = pdfPages(path).join(u'\n');
     for (const char* expected : {"Creditor", "Year", "Count", "Sum", "Average", "Smallest", "Largest", "1,234.50",
-                                 "102.88", "930.00", "Western", "Isles", "page 1 of 1"})
+                                 "102.88", "930.00", "Western", "Isles", "page 1 of 1", "Totals", "All records"})
         QVERIFY2(text.contains(expected), expected);
 
     // Numbers stand to the right of their column, texts to the left.
