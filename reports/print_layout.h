@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/print_pages.h"
+
 #include <functional>
 #include <optional>
 #include <QFont>
@@ -8,8 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <vector>
-
-#include "reports/print_pages.h"
 
 class QPagedPaintDevice;
 class QPainter;

@@ -9,7 +9,10 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -273,6 +276,8 @@ void TestReportsWindow::printsWhatItShows_data() {
                                           << "previewed";
     QTest::newRow("Save as PDF button") << "cmdPdf"
                                         << "pdf";
+    QTest::newRow("Save as PDF in the context menu") << "menu"
+                                                     << "pdf";
 }
 
 // The report goes to paper, to the preview or to a PDF as the window shows it, dated by the program's clock.
@@ -289,9 +294,28 @@ void TestReportsWindow::printsWhatItShows() {
             QVERIFY(button->isVisible());
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        if (way == "Ctrl+P" || way == "cancel")
+        if (way == "Ctrl+P" || way == "cancel") {
             QTest::keyClick(window->txtreprt, Qt::Key_P, Qt::ControlModifier);
-        else
+        } else if (way == "menu") {
+            // The menu that the Menu key opens on the text, with its own Copy and Select All above.
+            QStringList items;
+            QTimer::singleShot(0, this, [&items] {
+                QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                for (QAction* action : menu->actions()) {
+                    items.append(action->text());
+                    if (action->text() == "Save as P&DF...")
+                        menu->setActiveAction(action);
+                }
+                QTest::keyClick(menu, Qt::Key_Return);
+            });
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                                      window->txtreprt->mapToGlobal(QPoint(10, 10)));
+            QApplication::sendEvent(window->txtreprt, &menuKey);
+            QVERIFY2(items.contains("&Print...") && items.contains("Print Pre&view...") &&
+                         items.first().startsWith("&Copy"),
+                     qPrintable(items.join(", ")));
+        } else
             QTest::mouseClick(window->findChild<QPushButton*>(way), Qt::LeftButton);
     });
     QCOMPARE(m_program->prompter.pending(), 0);
