@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QSaveFile>
 
 namespace {
@@ -29,6 +30,42 @@ void tellPdfFailed(Prompter& prompter) {
     prompter.fail(QStringLiteral("Error creating File. Check your disk and try again"), QStringLiteral("Save as PDF"));
 }
 
+// The window of a long printout: the page it is at, and Cancel. A short one is done before it could be read.
+class PageProgress final {
+public:
+    PageProgress(QString title, QString label, QWidget* parent)
+        : m_title(std::move(title))
+        , m_label(std::move(label))
+        , m_parent(parent) {}
+
+    // The progress to hand to the layout.
+    PrintLayout::Progress callback() {
+        return [this](int done, int total) { return step(done, total); };
+    }
+    bool cancelled() const { return m_dialog && m_dialog->wasCanceled(); }
+
+private:
+    bool step(int done, int total) {
+        if (total < ProgressFromPages)
+            return true;
+        if (!m_dialog) {
+            m_dialog = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancel"), 0, total, m_parent);
+            m_dialog->setWindowTitle(m_title);
+            m_dialog->setWindowModality(Qt::WindowModal);
+            m_dialog->setMinimumDuration(0);
+            m_dialog->setAutoReset(false);
+        }
+        m_dialog->setLabelText(m_label.arg(done + 1).arg(total));
+        m_dialog->setValue(done);
+        return !m_dialog->wasCanceled();
+    }
+
+    QString m_title;
+    QString m_label;
+    QWidget* m_parent;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
+
 bool sameLayout(const QPageLayout& a, const QPageLayout& b) {
     return a.pageSize().isEquivalentTo(b.pageSize()) && a.orientation() == b.orientation() &&
            a.margins(QPageLayout::Millimeter) == b.margins(QPageLayout::Millimeter);
@@ -40,7 +77,8 @@ QPageSize::PageSizeId paperFor(const QLocale& locale) {
     return locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4;
 }
 
-bool writePdf(const PrintDocument& document, QIODevice& device, const QLocale& locale) {
+bool writePdf(const PrintDocument& document, QIODevice& device, const QLocale& locale,
+              const PrintLayout::Progress& progress) {
     QPdfWriter writer(&device);
     writer.setPageSize(QPageSize(paperFor(locale)));
     writer.setPageMargins(Margins, QPageLayout::Millimeter);
@@ -50,8 +88,8 @@ bool writePdf(const PrintDocument& document, QIODevice& device, const QLocale& l
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
-    layout.paint(painter);
-    return painter.end();
+    const bool whole = layout.paint(painter, progress);
+    return painter.end() && whole;
 }
 
 PrintCommands::PrintCommands(PrintContext context, QString pdfName, Making making, QWidget* parent)
@@ -92,7 +130,13 @@ void PrintCommands::print() {
         tellPrintFailed(*m_context.prompter);
         return;
     }
-    layout->paint(painter, first, last);
+    PageProgress progress(QStringLiteral("Print"), QStringLiteral("Printing page %1 of %2"), m_parent);
+    if (!layout->paint(painter, first, last, progress.callback())) {
+        // Cancelled: what the printer has not printed yet is thrown away.
+        printer.abort();
+        painter.end();
+        return;
+    }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         tellPrintFailed(*m_context.prompter);
 }
@@ -147,9 +191,12 @@ bool PrintCommands::savePdf(const PrintDocument& document, const QString& path) 
     }
     // The pages hold the user's payments: readable by the owner only, from the first byte.
     file.setPermissions(ownerOnly());
-    if (!writePdf(document, file, m_context.locale)) {
+    PageProgress progress(QStringLiteral("Save as PDF"), QStringLiteral("Writing page %1 of %2"), m_parent);
+    if (!writePdf(document, file, m_context.locale, progress.callback())) {
+        // Cancelled or failed, nothing of it takes the name; only a failure needs telling.
         file.cancelWriting();
-        tellPdfFailed(*m_context.prompter);
+        if (!progress.cancelled())
+            tellPdfFailed(*m_context.prompter);
         return false;
     }
     if (!commitWhole(file)) {

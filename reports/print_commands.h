@@ -51,5 +51,10 @@ private:
 
 // The paper a PDF is made on: Letter where the locale measures in inches and feet, A4 elsewhere.
 QPageSize::PageSizeId paperFor(const QLocale& locale = QLocale());
-// The document as a PDF on a device, on the paper for the locale. False when it could not all be written.
-bool writePdf(const PrintDocument& document, QIODevice& device, const QLocale& locale = QLocale());
+// The document as a PDF on a device, on the paper for the locale. False when it could not all be written, or
+// the progress stopped it.
+bool writePdf(const PrintDocument& document, QIODevice& device, const QLocale& locale = QLocale(),
+              const PrintLayout::Progress& progress = {});
+
+// A long printout shows which page it is at, and can be cancelled there.
+constexpr int ProgressFromPages = 50;

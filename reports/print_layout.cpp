@@ -323,10 +323,12 @@ void PrintLayout::paintTable(QPainter& painter, double top, int page) const {
     }
 }
 
-void PrintLayout::paint(QPainter& painter, int first, int last) const {
+bool PrintLayout::paint(QPainter& painter, int first, int last, const Progress& progress) const {
     first = std::max(first, 1);
     last = std::min(last, pageCount());
     for (int page = first; page <= last; ++page) {
+        if (progress && !progress(page - first, last - first + 1))
+            return false;
         if (page > first)
             m_device.newPage();
         const double top = paintHead(painter, page);
@@ -336,4 +338,5 @@ void PrintLayout::paint(QPainter& painter, int first, int last) const {
             paintText(painter, top, page);
         paintFoot(painter, page);
     }
+    return true;
 }

@@ -53,9 +53,14 @@ public:
     int pageCount() const { return int(m_pages.size()); }
     // Where each page's body begins.
     const std::vector<PrintPages::PageStart>& pages() const { return m_pages; }
+    // Asked before each page is drawn, with the pages drawn so far and how many are to be drawn; false stops.
+    using Progress = std::function<bool(int done, int total)>;
     // Draws pages first to last (from 1) with a painter begun on the device, a new page between two of them.
-    void paint(QPainter& painter, int first, int last) const;
-    void paint(QPainter& painter) const { paint(painter, 1, pageCount()); }
+    // False when the progress stopped it.
+    bool paint(QPainter& painter, int first, int last, const Progress& progress = {}) const;
+    bool paint(QPainter& painter, const Progress& progress = {}) const {
+        return paint(painter, 1, pageCount(), progress);
+    }
 
     // The report's font, as the report window shows it.
     static QFont serifFont(double pointSize = 11);

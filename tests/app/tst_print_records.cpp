@@ -7,10 +7,14 @@
 #include "printing.h"
 #include "scripted.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -35,6 +39,8 @@ private Q_SLOTS:
     void printsTheShownRecords();
     void asksBeforeALongPrintout_data();
     void asksBeforeALongPrintout();
+    void longPrintoutCanBeCancelled_data();
+    void longPrintoutCanBeCancelled();
     void pdfWrittenWholeOrNotAtAll_data();
     void pdfWrittenWholeOrNotAtAll();
 
@@ -173,6 +179,44 @@ void TestPrintRecords::asksBeforeALongPrintout() {
         QVERIFY(pages.last().contains(QStringLiteral("C%1").arg(records - 1)));
         QVERIFY(pages.last().contains(QStringLiteral("page %1 of %1").arg(pages.size())));
     }
+}
+
+void TestPrintRecords::longPrintoutCanBeCancelled_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("printing") << "print";
+    QTest::newRow("saving as PDF") << "pdf";
+}
+
+// A printout of many pages shows the page it is at; Cancel there stops it, and a PDF cancelled so is not
+// written at all.
+void TestPrintRecords::longPrintoutCanBeCancelled() {
+    QFETCH(QString, command);
+    m_program->writeData("db.db", logOf(5001));
+    m_program->prompter.expect(Prompt::Answer::Yes);
+    const QString pdf = m_program->folder() + "/long.pdf";
+    if (command == "pdf")
+        m_program->prompter.expectFile(pdf);
+    QString label;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (progress && progress->isVisible() && progress->value() >= 3 && label.isEmpty()) {
+                label = progress->labelText();
+                progress->cancel();
+            }
+        }
+    });
+    watch.start(5);
+    choose(command);
+    watch.stop();
+    QTRY_COMPARE(m_program->prompter.pending(), 0);
+    QVERIFY2(label.contains(QRegularExpression("^(Printing|Writing) page \\d+ of 136$")), qPrintable(label));
+    // The question, the file dialog for the PDF, and no message of a failure.
+    QCOMPARE(m_program->prompter.messages().size(), command == "pdf" ? 2 : 1);
+    QVERIFY(!QFile::exists(pdf));
+    if (command == "print" && QFile::exists(m_dialogs->printed.value(0)))
+        QVERIFY(pdfPages(m_dialogs->printed.first()).size() < 136);
 }
 
 void TestPrintRecords::pdfWrittenWholeOrNotAtAll_data() {
