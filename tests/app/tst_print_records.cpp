@@ -37,6 +37,7 @@ private Q_SLOTS:
     void cleanup();
     void printsTheShownRecords_data();
     void printsTheShownRecords();
+    void titleNamesTheStoredCopyShown();
     void asksBeforeALongPrintout_data();
     void asksBeforeALongPrintout();
     void longPrintoutCanBeCancelled_data();
@@ -139,6 +140,19 @@ void TestPrintRecords::printsTheShownRecords() {
         QVERIFY2(!page.contains(absent), qPrintable(absent + " is in:\n" + page));
     // Only the file dialog, if any: a printout needs no message.
     QCOMPARE(m_program->prompter.messages().size(), command == "pdf" ? 1 : 0);
+}
+
+// A stored copy shown in the grid is printed as what it is, not as the log.
+void TestPrintRecords::titleNamesTheStoredCopyShown() {
+    m_program->writeData("01-15-2026.db", "Old Bank|01/02/2020|1.00|O1\r\n");
+    m_program->prompter.expectFile(m_program->dataFile("01-15-2026.db"));
+    chooseFromMenuBar(window(), window().menus()->saveCleanmnu, window().menus()->Rcovermnu, MenuWay::Keys);
+    QTRY_COMPARE(m_program->prompter.pending(), 0);
+    choose("print");
+    const QString page = pdfPages(m_dialogs->printed.value(0)).value(0);
+    QVERIFY2(page.contains("Payments - stored copy 01-15-2026.db"), qPrintable(page));
+    QVERIFY(page.contains("Old Bank"));
+    QVERIFY(!page.contains("Visa"));
 }
 
 void TestPrintRecords::asksBeforeALongPrintout_data() {
