@@ -9,6 +9,7 @@
 #include "store/storage_rules.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QSaveFile>
+#include <utility>
 
 namespace {
 
@@ -30,13 +32,31 @@ void tellPdfFailed(Prompter& prompter) {
     prompter.fail(QStringLiteral("Error creating File. Check your disk and try again"), QStringLiteral("Save as PDF"));
 }
 
+// Laying out a long table measures every cell, a matter of seconds for a million: the cursor says so.
+class BusyCursor final {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { end(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+    // The wait is over before the scope is: a window that can be clicked comes up.
+    void end() {
+        if (std::exchange(m_busy, false))
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_busy = true;
+};
+
 // The window of a long printout: the page it is at, and Cancel. A short one is done before it could be read.
 class PageProgress final {
 public:
-    PageProgress(QString title, QString label, QWidget* parent)
+    PageProgress(QString title, QString label, QWidget* parent, BusyCursor* busy = nullptr)
         : m_title(std::move(title))
         , m_label(std::move(label))
-        , m_parent(parent) {}
+        , m_parent(parent)
+        , m_busy(busy) {}
 
     // The progress to hand to the layout.
     PrintLayout::Progress callback() {
@@ -49,6 +69,8 @@ private:
         if (total < ProgressFromPages)
             return true;
         if (!m_dialog) {
+            if (m_busy)
+                m_busy->end();
             m_dialog = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancel"), 0, total, m_parent);
             m_dialog->setWindowTitle(m_title);
             m_dialog->setWindowModality(Qt::WindowModal);
@@ -63,6 +85,7 @@ private:
     QString m_title;
     QString m_label;
     QWidget* m_parent;
+    BusyCursor* m_busy;
     std::unique_ptr<QProgressDialog> m_dialog;
 };
 
@@ -112,14 +135,19 @@ void PrintCommands::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(document->title);
     printer.setPageMargins(Margins, QPageLayout::Millimeter);
-    auto layout = std::make_unique<PrintLayout>(*document, printer);
+    auto layout = [&] {
+        const BusyCursor busy;
+        return std::make_unique<PrintLayout>(*document, printer);
+    }();
     const QPageLayout offered = printer.pageLayout();
     const int resolution = printer.resolution();
     if (!m_context.dialogs->choosePrinter(printer, layout->pageCount(), m_parent))
         return;
     // Another paper, orientation or printer: the pages are laid out again for it.
-    if (!sameLayout(offered, printer.pageLayout()) || resolution != printer.resolution())
+    if (!sameLayout(offered, printer.pageLayout()) || resolution != printer.resolution()) {
+        const BusyCursor busy;
         layout = std::make_unique<PrintLayout>(*document, printer);
+    }
     int first = 1, last = layout->pageCount();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = printer.fromPage();
@@ -191,11 +219,18 @@ bool PrintCommands::savePdf(const PrintDocument& document, const QString& path) 
     }
     // The pages hold the user's payments: readable by the owner only, from the first byte.
     file.setPermissions(ownerOnly());
-    PageProgress progress(QStringLiteral("Save as PDF"), QStringLiteral("Writing page %1 of %2"), m_parent);
-    if (!writePdf(document, file, m_context.locale, progress.callback())) {
+    bool written = false;
+    bool cancelled = false;
+    {
+        BusyCursor busy;
+        PageProgress progress(QStringLiteral("Save as PDF"), QStringLiteral("Writing page %1 of %2"), m_parent, &busy);
+        written = writePdf(document, file, m_context.locale, progress.callback());
+        cancelled = progress.cancelled();
+    }
+    if (!written) {
         // Cancelled or failed, nothing of it takes the name; only a failure needs telling.
         file.cancelWriting();
-        if (!progress.cancelled())
+        if (!cancelled)
             tellPdfFailed(*m_context.prompter);
         return false;
     }
