@@ -99,20 +99,26 @@ void ReportsWindow::Form_Load(const ReportRequest& request) {
     if (!screen)
         screen = this->screen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
+    setUpPrinting(request);
     move(reportPosition(request.mainFrame, request.toolbarBottom, expectedFrameSize(), available));
     refresh(request);
 }
 
+void ReportsWindow::setUpPrinting(const ReportRequest& request) {
+    if (!request.print || m_print)
+        return;
+    // The pages are dated as the report writes its dates.
+    PrintContext context = *request.print;
+    context.locale = request.locale;
+    m_print = std::make_unique<PrintCommands>(
+        context, QStringLiteral("report.pdf"), [this] { return std::optional(printDocument()); }, this);
+    for (QPushButton* button : {cmdPrint, cmdPreview, cmdPdf})
+        button->setVisible(true);
+    // The buttons come below the text, which keeps its size.
+    resize(width(), height() + cmdPrint->sizeHint().height() + 12);
+}
+
 void ReportsWindow::refresh(const ReportRequest& request) {
-    if (request.print && !m_print) {
-        // The pages are dated as the report writes its dates.
-        PrintContext context = *request.print;
-        context.locale = request.locale;
-        m_print = std::make_unique<PrintCommands>(
-            context, QStringLiteral("report.pdf"), [this] { return std::optional(printDocument()); }, this);
-        for (QPushButton* button : {cmdPrint, cmdPreview, cmdPdf})
-            button->setVisible(true);
-    }
     const QString report = BuildReport(request.logPath, request.backupPath, request.locale);
     // An empty window would look like an empty log: say that the log itself could not be read.
     txtreprt->setPlainText(report.isEmpty() ? unreadableLogText(request.logPath) : report);

@@ -62,6 +62,8 @@ protected:
 private:
     QSize expectedFrameSize() const;
     void showContextMenu(const QPoint& position);
+    // The print commands and their buttons, once the request says how to print.
+    void setUpPrinting(const ReportRequest& request);
 
     std::unique_ptr<PrintCommands> m_print;
 };
