@@ -108,8 +108,11 @@ QStringList PrintLayout::wrap(const QString& text, const QFont& font, double wid
 }
 
 void PrintLayout::layOutHead() {
+    // The title keeps clear of the date beside it, on more lines if it must.
+    const double date = QFontMetricsF(m_font, &m_device).horizontalAdvance(m_document.date) + m_line;
+    m_titleLines = wrap(m_document.title, m_title, std::max(m_page.width() / 3, m_page.width() - date));
     m_filterLines = m_document.filter.isEmpty() ? QStringList() : wrap(m_document.filter, m_italic, m_page.width());
-    m_headHeight = QFontMetricsF(m_title, &m_device).lineSpacing() +
+    m_headHeight = m_titleLines.size() * QFontMetricsF(m_title, &m_device).lineSpacing() +
                    m_filterLines.size() * QFontMetricsF(m_italic, &m_device).lineSpacing() + m_line;
     m_footHeight = QFontMetricsF(m_small, &m_device).lineSpacing() + m_line;
 }
@@ -223,15 +226,18 @@ PageStart PrintLayout::pageEnd(int page) const {
     return {int(m_itemLines.size()), 0};
 }
 
-double PrintLayout::paintHead(QPainter& painter, int page) const {
-    Q_UNUSED(page);
+double PrintLayout::paintHead(QPainter& painter) const {
     const double width = m_page.width();
     const double titleLine = QFontMetricsF(m_title, &m_device).lineSpacing();
-    painter.setFont(m_title);
-    painter.drawText(QRectF(0, 0, width, titleLine), Qt::AlignLeft | Qt::AlignVCenter, m_document.title);
+    painter.setPen(Qt::black);
     painter.setFont(m_font);
     painter.drawText(QRectF(0, 0, width, titleLine), Qt::AlignRight | Qt::AlignVCenter, m_document.date);
-    double y = titleLine;
+    painter.setFont(m_title);
+    double y = 0;
+    for (const QString& line : m_titleLines) {
+        painter.drawText(QRectF(0, y, width, titleLine), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += titleLine;
+    }
     painter.setFont(m_italic);
     const double italicLine = QFontMetricsF(m_italic, &m_device).lineSpacing();
     for (const QString& line : m_filterLines) {
@@ -331,7 +337,7 @@ bool PrintLayout::paint(QPainter& painter, int first, int last, const Progress& 
             return false;
         if (page > first)
             m_device.newPage();
-        const double top = paintHead(painter, page);
+        const double top = paintHead(painter);
         if (m_document.table)
             paintTable(painter, top, page);
         else

@@ -76,7 +76,7 @@ private:
     void layOutTable();
     // The natural and the least width of every column in the table's fonts, every cell measured.
     void measureColumns(std::vector<double>& natural, std::vector<double>& minimum);
-    double paintHead(QPainter& painter, int page) const;
+    double paintHead(QPainter& painter) const;
     void paintText(QPainter& painter, double top, int page) const;
     void paintTable(QPainter& painter, double top, int page) const;
     void paintFoot(QPainter& painter, int page) const;
@@ -93,6 +93,7 @@ private:
     double m_cellPadding = 0; // on either side of a cell's text
     double m_headHeight = 0;
     double m_footHeight = 0;
+    QStringList m_titleLines;
     QStringList m_filterLines;
     std::vector<QStringList> m_paragraphs; // the text's paragraphs, wrapped
     std::vector<double> m_columns;         // widths

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void longCellsWrapInsteadOfBeingCut();
     void pagesBreakWhereTheLayoutSays_data();
     void pagesBreakWhereTheLayoutSays();
+    void longTitleKeepsClearOfTheDate();
     void emptyTableStillPrintsOnePage();
 
 private:
@@ -208,6 +209,29 @@ void TestPrintLayout::pagesBreakWhereTheLayoutSays() {
     const int perPage = layout.pages()[1].item;
     QVERIFY(perPage >= (paper == QPageSize::A6 ? 8 : paper == QPageSize::A5 ? 18 : 30));
     QVERIFY(perPage <= (paper == QPageSize::A6 ? 18 : paper == QPageSize::A5 ? 30 : 50));
+}
+
+// A title too long for the line beside the date goes on over a second line instead of under the date.
+void TestPrintLayout::longTitleKeepsClearOfTheDate() {
+    PrintDocument document;
+    document.title = "Payments - stored copy of the log kept before the great move of two thousand and twenty-six.db";
+    document.date = "31/12/2026";
+    document.text = "DataBase contains 0 entries";
+    const QString path = writeDocument(document);
+    const QList<PdfWord> words = pdfWords(path);
+    double dateLeft = 0, dateTop = 0;
+    for (const PdfWord& word : words) {
+        if (word.text == "31/12/2026") {
+            dateLeft = word.left;
+            dateTop = word.top;
+        }
+    }
+    QVERIFY(dateLeft > 0);
+    for (const PdfWord& word : words) {
+        if (qAbs(word.top - dateTop) < 3 && word.text != "31/12/2026")
+            QVERIFY2(word.right < dateLeft, qPrintable(word.text));
+    }
+    QVERIFY(pdfPages(path).first().contains("twenty-six.db"));
 }
 
 void TestPrintLayout::emptyTableStillPrintsOnePage() {
