@@ -1,11 +1,13 @@
 #include "app/find_bar.h"
 #include "app/main_menus.h"
 #include "app/main_window.h"
+#include "store/data_folder.h"
 #include "store/date_text.h"
 
 #include "menus.h"
 #include "printing.h"
 #include "scripted.h"
+#include "tests/reliability/faults.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -124,6 +126,7 @@ void TestPrintRecords::printsTheShownRecords() {
         const Prompt::FileRequest request = m_program->prompter.fileRequests().first();
         QCOMPARE(request.title, QStringLiteral("Save as PDF"));
         QCOMPARE(request.suggestedName, QStringLiteral("payments.pdf"));
+        QCOMPARE(request.directory, documentsOrProgramFolder(ProgramFiles(m_program->folder())));
         QVERIFY(request.addFilterSuffix);
         files.append(pdf);
         // The pages hold the user's payments.
@@ -235,21 +238,50 @@ void TestPrintRecords::longPrintoutCanBeCancelled() {
 
 void TestPrintRecords::pdfWrittenWholeOrNotAtAll_data() {
     QTest::addColumn<QString>("name"); // in the program folder
-    QTest::newRow("a folder that is not there") << "missing/out.pdf";
-    QTest::newRow("a folder in its place") << "taken.pdf";
-    QTest::newRow("the payment log") << "data/db.db";
-    QTest::newRow("a relative name") << "";
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("a folder that is not there") << "missing/out.pdf"
+                                                << "";
+    QTest::newRow("a folder in its place") << "taken.pdf"
+                                           << "";
+    QTest::newRow("the payment log") << "data/db.db"
+                                     << "";
+    QTest::newRow("a relative name") << ""
+                                     << "";
+    QTest::newRow("a full disk: the older PDF stays") << "old.pdf"
+                                                      << "full";
+    QTest::newRow("a read-only folder") << "shelf/out.pdf"
+                                        << "read-only";
 }
 
 void TestPrintRecords::pdfWrittenWholeOrNotAtAll() {
     QFETCH(QString, name);
+    QFETCH(QString, fault);
     QVERIFY(QDir(m_program->folder()).mkpath("taken.pdf"));
+    QVERIFY(QDir(m_program->folder()).mkpath("shelf"));
+    const QString older = m_program->folder() + "/old.pdf";
+    {
+        QFile file(older);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 the pages saved last time");
+    }
+    window();
+    std::unique_ptr<FileSizeLimit> full;
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (fault == "full")
+        full = std::make_unique<FileSizeLimit>(2000);
+    if (fault == "read-only") {
+        readOnly = std::make_unique<ReadOnlyFolder>(m_program->folder() + "/shelf");
+        if (!readOnly->active())
+            QSKIP("this process can write into a read-only folder");
+    }
     const QByteArray log = m_program->readData("db.db");
     const QString path = name.isEmpty() ? QStringLiteral("relative.pdf") : m_program->folder() + u'/' + name;
     m_program->prompter.expectFile(path);
     m_program->prompter.expect(Prompt::Answer::Ok);
     choose("pdf");
     QTRY_COMPARE(m_program->prompter.pending(), 0);
+    full.reset();
+    readOnly.reset();
     const Prompt::Message failed = m_program->prompter.messages().last();
     QCOMPARE(failed.text, QStringLiteral("Error creating File. Check your disk and try again"));
     QCOMPARE(failed.title, QStringLiteral("Save as PDF"));
@@ -257,6 +289,12 @@ void TestPrintRecords::pdfWrittenWholeOrNotAtAll() {
     QCOMPARE(m_program->readData("db.db"), log);
     QVERIFY(QFileInfo(m_program->folder() + "/taken.pdf").isDir());
     QVERIFY(!QFile::exists("relative.pdf"));
+    QVERIFY(!QFile::exists(m_program->folder() + "/shelf/out.pdf"));
+    QFile file(older);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("%PDF-1.4 the pages saved last time"));
+    // Nothing half written is left beside it.
+    QCOMPARE(QDir(m_program->folder()).entryList(QDir::Files), QStringList{"old.pdf"});
 }
 
 QTEST_MAIN(TestPrintRecords)
