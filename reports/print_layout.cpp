@@ -124,13 +124,19 @@ double PrintLayout::bodyHeight() const {
 void PrintLayout::layOutText() {
     QString text = m_document.text;
     text.remove(u'\r');
-    const QStringList paragraphs = text.split(u'\n');
-    m_paragraphs.reserve(size_t(paragraphs.size()));
-    m_itemLines.reserve(size_t(paragraphs.size()));
-    for (const QString& paragraph : paragraphs) {
-        m_paragraphs.push_back(wrap(paragraph, m_font, m_page.width()));
-        m_itemLines.push_back(int(m_paragraphs.back().size()));
+    // Lines between two empty ones stay together on a page, as a creditor's three lines of the report do; an
+    // empty line is a block of its own.
+    bool open = false;
+    for (const QString& paragraph : text.split(u'\n')) {
+        const QStringList lines = wrap(paragraph, m_font, m_page.width());
+        if (paragraph.isEmpty() || !open)
+            m_paragraphs.push_back(lines);
+        else
+            m_paragraphs.back() += lines;
+        open = !paragraph.isEmpty();
     }
+    for (const QStringList& block : m_paragraphs)
+        m_itemLines.push_back(int(block.size()));
     m_pages = PrintPages::breakPages(m_itemLines, {bodyHeight(), m_line, 0});
 }
 

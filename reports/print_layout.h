@@ -95,7 +95,7 @@ private:
     double m_footHeight = 0;
     QStringList m_titleLines;
     QStringList m_filterLines;
-    std::vector<QStringList> m_paragraphs; // the text's paragraphs, wrapped
+    std::vector<QStringList> m_paragraphs; // the text's blocks of lines, wrapped
     std::vector<double> m_columns;         // widths
     std::vector<double> m_columnLeft;
     std::vector<float> m_cellWidths; // every cell's natural width, row by row

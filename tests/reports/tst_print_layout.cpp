@@ -109,10 +109,18 @@ void TestPrintLayout::reportPagesAreNumbered() {
     }
     QVERIFY(pages.first().contains(QStringLiteral("DataBase contains %1 entries").arg(creditors * 3)));
     QVERIFY(pages.last().contains(QRegularExpression("Last DB Back-Up date: +none")));
-    // Every creditor's lines are printed, none lost at a page break.
-    const QString all = pages.join(u'\n');
-    for (int c = 0; c < creditors; ++c)
-        QVERIFY(all.contains(QStringLiteral("Creditor %1 largest payment").arg(c, 3, 10, QChar(u'0'))));
+    // Every creditor's three lines are printed, on one page together: none lost or torn apart at a break.
+    for (int c = 0; c < creditors; ++c) {
+        const QString name = QStringLiteral("Creditor %1").arg(c, 3, 10, QChar(u'0'));
+        int onPages = 0;
+        for (const QString& page : pages) {
+            const bool has = page.contains(name + ": has 3 entries");
+            onPages += has ? 1 : 0;
+            QCOMPARE(page.contains(name + " smallest payment"), has);
+            QCOMPARE(page.contains(name + " largest payment"), has);
+        }
+        QCOMPARE(onPages, 1);
+    }
 }
 
 void TestPrintLayout::totalsTable() {
