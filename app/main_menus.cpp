@@ -57,6 +57,16 @@ void MainMenus::buildMenuBar(QMainWindow& window) {
         named(saveCleanmnu->addAction(QStringLiteral("&Import..."), this, [c] { run(c.importRecords); }), "Importmnu");
     Exportmnu =
         named(saveCleanmnu->addAction(QStringLiteral("E&xport..."), this, [c] { run(c.exportRecords); }), "Exportmnu");
+    // The records the grid shows, on paper or as a PDF.
+    saveCleanmnu->addSeparator();
+    Printmnu =
+        named(saveCleanmnu->addAction(QStringLiteral("&Print..."), this, [c] { run(c.printRecords); }), "Printmnu");
+    Printmnu->setShortcut(QKeySequence::Print);
+    Previewmnu =
+        named(saveCleanmnu->addAction(QStringLiteral("Print Pre&view..."), this, [c] { run(c.previewRecords); }),
+              "Previewmnu");
+    Pdfmnu =
+        named(saveCleanmnu->addAction(QStringLiteral("Save as P&DF..."), this, [c] { run(c.pdfRecords); }), "Pdfmnu");
 
     // A menu without items: choosing it runs the command.
     Rmovemnu = named(bar->addAction(QStringLiteral("Remove"), this, [c] { run(c.remove); }), "Rmovemnu");
@@ -130,7 +140,10 @@ void MainMenus::buildToolbar(QWidget& strip) {
               {{QStringLiteral("&Backup"), QStringLiteral("backup")},
                {QStringLiteral("&Recover"), QStringLiteral("recover")},
                {QStringLiteral("&Import..."), QStringLiteral("import")},
-               {QStringLiteral("E&xport..."), QStringLiteral("export")}});
+               {QStringLiteral("E&xport..."), QStringLiteral("export")},
+               {QStringLiteral("&Print..."), QStringLiteral("print")},
+               {QStringLiteral("Print Pre&view..."), QStringLiteral("preview")},
+               {QStringLiteral("Save as P&DF..."), QStringLiteral("pdf")}});
     addButton(QStringLiteral("Remove"), QStringLiteral("remove"), int(P::Remove), {});
     Toolbar1->addSeparator();
     addButton(QStringLiteral("Config"), QStringLiteral("preferences"), int(P::Config), {});
@@ -179,6 +192,9 @@ void MainMenus::itemChosen(const QString& key) {
         {QStringLiteral("recover"), c.recover},
         {QStringLiteral("import"), c.importRecords},
         {QStringLiteral("export"), c.exportRecords},
+        {QStringLiteral("print"), c.printRecords},
+        {QStringLiteral("preview"), c.previewRecords},
+        {QStringLiteral("pdf"), c.pdfRecords},
         {QStringLiteral("ontop"), c.onTop},
         {QStringLiteral("expand"), c.expand},
         {QStringLiteral("shrink"), c.shrink},

@@ -20,6 +20,7 @@ public:
     struct Commands {
         std::function<void()> addCreditor, changeCreditor, removeCreditor, addRecord, backup, recover, importRecords,
             exportRecords, remove, settings;
+        std::function<void()> printRecords, previewRecords, pdfRecords;
         std::function<void()> onTop, expand, shrink, charts, reports, help, about, exit;
     };
 
@@ -51,6 +52,9 @@ public:
     QAction* Rcovermnu = nullptr;
     QAction* Importmnu = nullptr;
     QAction* Exportmnu = nullptr;
+    QAction* Printmnu = nullptr;
+    QAction* Previewmnu = nullptr;
+    QAction* Pdfmnu = nullptr;
     QAction* Rmovemnu = nullptr;
     QAction* mnuprefs = nullptr;
     QAction* mnuontop = nullptr;

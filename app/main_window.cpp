@@ -8,6 +8,7 @@
 #include "app/export_command.h"
 #include "app/find_bar.h"
 #include "app/grid_area.h"
+#include "app/grid_print.h"
 #include "app/housekeeping.h"
 #include "app/import_command.h"
 #include "app/main_menus.h"
@@ -29,6 +30,8 @@
 #include "prefs/prefs_dialog.h"
 #include "prefs/settings_command.h"
 #include "reports/charts_window.h"
+#include "reports/print_commands.h"
+#include "reports/print_dialogs.h"
 #include "reports/reports_window.h"
 #include "store/creditor_list.h"
 #include "store/creditor_store.h"
@@ -73,7 +76,8 @@ MainWindow::MainWindow(Services& services, QWidget* parent)
     : QMainWindow(parent)
     , m_services(services)
     , m_files(services.programFolder)
-    , m_creditors(openCreditorStore(m_files, services.prompter, QString(), /*quiet=*/true)) {
+    , m_creditors(openCreditorStore(m_files, services.prompter, QString(), /*quiet=*/true))
+    , m_printDialogs(&systemPrintDialogs()) {
     setObjectName(QStringLiteral("mainfrm"));
     m_listForm = std::make_unique<CreditorListSwitch>(
         m_files, m_services.prompter, [this]() -> CreditorStore& { return *m_creditors; },
@@ -108,6 +112,9 @@ void MainWindow::buildMenus(QWidget& strip) {
     commands.exportRecords = [this] { m_export->Exportmnu_Click(); };
     commands.importRecords = [this] { m_import->Importmnu_Click(); };
     commands.settings = [this] { openSettings(); };
+    commands.printRecords = [this] { printRecords(QStringLiteral("Print"), &PrintCommands::print); };
+    commands.previewRecords = [this] { printRecords(QStringLiteral("Print Preview"), &PrintCommands::preview); };
+    commands.pdfRecords = [this] { printRecords(QStringLiteral("Save as PDF"), &PrintCommands::saveAsPdf); };
     commands.onTop = [this] { chooseAlwaysOnTop(); };
     commands.expand = [this] { ExpandWindow(); };
     commands.shrink = [this] { ShrinkWindow(); };
@@ -452,6 +459,7 @@ void MainWindow::showReports() {
     onTop.wanted = [this] { return m_onTopWanted; };
     onTop.isOnTop = [this] { return isOnTop(); };
     onTop.toggle = [this] { ToggleAlwaysOnTop(); };
+    request.print = printContext();
     showReport(this, request, onTop);
 }
 
@@ -473,6 +481,17 @@ void MainWindow::showCharts() {
     m_charts->show();
     m_charts->raise();
     m_charts->activateWindow();
+}
+
+PrintContext MainWindow::printContext() const {
+    return {&m_services.prompter, m_printDialogs, &m_services.clock, m_files.ProgramFolder(), QLocale()};
+}
+
+void MainWindow::printRecords(const QString& command, const std::function<void(PrintCommands&)>& run) {
+    PrintCommands commands(
+        printContext(), QStringLiteral("payments.pdf"),
+        [this, command] { return GridPrint::printout(m_filter, m_services.prompter, command, m_titleNote); }, this);
+    run(commands);
 }
 
 void MainWindow::openSettings() {

@@ -32,6 +32,9 @@ class RecordEntry;
 class QFrame;
 class QMenu;
 class QTableView;
+class PrintCommands;
+class PrintDialogs;
+struct PrintContext;
 
 // The main window: it owns the run-time state (preferences, grid, creditor lists, focus-aid colours) and
 // assembles the areas that show and change it.
@@ -65,6 +68,8 @@ public:
     ChartsWindow* charts() const;
     void openHelp();
     void openSettings();
+    // The print dialog and the preview are the system's unless a test puts its own in their place.
+    void setPrintDialogs(PrintDialogs& dialogs) { m_printDialogs = &dialogs; }
 
     // Shows the records of a log file; an empty path means the program's own log, and is set to it.
     PaymentGrid::LoadResult LoadPaymentLog(QString& path);
@@ -121,6 +126,9 @@ private:
     // After the view's rows changed all at once (another filter, another load), it has a current cell again.
     void keepCurrentShown();
     QString titleText(bool hovered) const;
+    PrintContext printContext() const;
+    // Print, preview or PDF of the records the grid shows; the command's caption heads its question.
+    void printRecords(const QString& command, const std::function<void(PrintCommands&)>& run);
 
     Services& m_services;
     ProgramFiles m_files;
@@ -149,6 +157,7 @@ private:
     MainMenus* m_menus = nullptr;
     QPointer<Prefs> m_settings; // the preferences dialog while it is open
     QPointer<ChartsWindow> m_charts;
+    PrintDialogs* m_printDialogs = nullptr;
     bool m_onTopWanted = false;
     bool m_onTop = false; // the menu's check mark shows it
 };

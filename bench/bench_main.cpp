@@ -3,8 +3,8 @@
 //
 //   quorvane-bench [--runs N] [--sizes 10000,100000,1000000] [--only load,sort,...]
 //
-// --only times one kind of work (load, tick, report, charts, add, sort, scroll, find, export, import, remove, start),
-// for a profiler. The exit status is 1 when a target at a million records is missed.
+// --only times one kind of work (load, tick, report, pdf, charts, add, sort, scroll, find, export, import, remove,
+// start), for a profiler. The exit status is 1 when a target at a million records is missed.
 //
 // The start-up and its memory are measured in fresh processes of this same program (the hidden
 // sub-command --start-child FOLDER), so that they are the figures of a program that has just started.
@@ -52,8 +52,8 @@ int main(int argc, char* argv[]) {
 
     Figures figures;
     figures.runs = 5;
-    QStringList only; // for profiling one kind of work: load, tick, report, charts, add, sort, scroll, find, export,
-                      // import, remove, start
+    QStringList only; // for profiling one kind of work: load, tick, report, pdf, charts, add, sort, scroll, find,
+                      // export, import, remove, start
     figures.sizes = {10'000, 100'000, MillionRecords};
     for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments.at(i) == QStringLiteral("--runs")) {

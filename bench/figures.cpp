@@ -70,6 +70,7 @@ void printTable(const Figures& figures) {
     row("build the report", [](const SizeFigures& f) { return f.report; });
     row("charts: sum every record", [](const SizeFigures& f) { return f.chartsTotals; });
     row("charts: open the window, drawn", [](const SizeFigures& f) { return f.chartsOpen; });
+    row("the report as PDF", [](const SizeFigures& f) { return f.reportPdf; });
     row(
         "one Timer1 tick (1,000 creditors)", [](const SizeFigures& f) { return f.tick; }, 3);
     std::printf("%-38s %12s\n", "start to main window, empty log", qPrintable(number(figures.startEmpty.ms)));
@@ -113,6 +114,7 @@ bool printTargets(const Figures& figures) {
         {QStringLiteral("build the report"), m.report, 1000, QStringLiteral("ms")},
         {QStringLiteral("charts: sum every record"), m.chartsTotals, 300, QStringLiteral("ms")},
         {QStringLiteral("charts: open the window"), m.chartsOpen, 1000, QStringLiteral("ms")},
+        {QStringLiteral("the report as PDF"), m.reportPdf, 1000, QStringLiteral("ms")},
         {QStringLiteral("one timer tick"), m.tick, 1, QStringLiteral("ms")},
     };
     if (largestSize(figures) == MillionRecords) {
@@ -174,6 +176,7 @@ void printJson(const Figures& figures, bool allMet) {
         out += QStringLiteral(",\"report_ms\":") + json(f.report);
         out += QStringLiteral(",\"charts_totals_ms\":") + json(f.chartsTotals);
         out += QStringLiteral(",\"charts_open_ms\":") + json(f.chartsOpen);
+        out += QStringLiteral(",\"report_pdf_ms\":") + json(f.reportPdf);
         out += QStringLiteral(",\"timer_tick_ms\":") + json(f.tick);
         out += u'}';
     }

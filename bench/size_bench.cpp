@@ -12,6 +12,8 @@
 #include "bench/log_generator.h"
 #include "bench/measuring.h"
 #include "reports/charts_window.h"
+#include "reports/print_commands.h"
+#include "reports/print_dialogs.h"
 #include "reports/report_builder.h"
 #include "store/log_file.h"
 #include "store/payment_totals.h"
@@ -90,6 +92,8 @@ public:
             figures.report = measureReport();
         if (wanted(u"charts"))
             measureCharts(figures);
+        if (wanted(u"pdf"))
+            figures.reportPdf = measureReportPdf();
         if (wanted(u"add"))
             figures.add = measureAdd();
         for (int column = 0; column < PaymentGrid::RecordColumns; ++column) {
@@ -211,6 +215,31 @@ private:
         }
         figures.chartsTotals = median(sums);
         figures.chartsOpen = median(opens);
+    }
+
+    // The report of the log, from reading it to its PDF file put in place: Save as PDF in the report window.
+    double measureReportPdf() {
+        const QString path = QFileInfo(m_log).absolutePath() + QStringLiteral("/../report.pdf");
+        const PrintContext context{&m_program.prompter, &systemPrintDialogs(), &m_clock,
+                                   m_window->files().ProgramFolder(), QLocale()};
+        const PrintCommands commands(context, QStringLiteral("report.pdf"), {}, nullptr);
+        std::vector<double> times;
+        for (int r = 0; r < m_runs; ++r) {
+            evictCaches();
+            const auto start = Steady::now();
+            PrintDocument document;
+            document.title = QStringLiteral("Payment Log Report");
+            document.filter = QStringLiteral("All records");
+            document.date = QStringLiteral("6/15/2026");
+            document.text = BuildReport(m_log, QString(), QLocale());
+            const bool saved = commands.savePdf(document, path);
+            times.push_back(msSince(start));
+            if (!saved || QFileInfo(path).size() < 10'000)
+                giveUp(QStringLiteral("the report was not saved as PDF"));
+        }
+        QFile::remove(path);
+        expectMessages({});
+        return median(times);
     }
 
     // One record typed and added, its confirmation number checked against every record first.

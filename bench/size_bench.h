@@ -25,6 +25,7 @@ struct SizeFigures {
     // The charts' sums: every record of the grid summed per creditor and month. And Window > Charts until the
     // window is drawn, those sums and both charts and tables included.
     double chartsTotals = 0, chartsOpen = 0;
+    double reportPdf = 0; // the report built from the log and saved as a PDF file, as the report window does
     double tick = 0;
     // A key typed into the find box, until the grid shows the records it lets through: the first character
     // (every record looked at), the next one (only those shown), Backspace (every record again) and Esc

@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHideEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTextDocument>
@@ -34,9 +37,48 @@ ReportsWindow::ReportsWindow(QWidget* parent)
     font.setStyleHint(QFont::Serif);
     txtreprt->setFont(font);
 
+    txtreprt->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(txtreprt, &QWidget::customContextMenuRequested, this, &ReportsWindow::showContextMenu);
+
+    // The report goes to paper or to a PDF; the buttons show once the window knows how to print.
+    cmdPrint = new QPushButton(QStringLiteral("&Print..."), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdPrint->setToolTip(QStringLiteral("Print the report (Ctrl+P)"));
+    cmdPreview = new QPushButton(QStringLiteral("Print Pre&view..."), this);
+    cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
+    cmdPdf = new QPushButton(QStringLiteral("Save as P&DF..."), this);
+    cmdPdf->setObjectName(QStringLiteral("cmdPdf"));
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(6, 6, 6, 6);
+    buttons->addStretch();
+    for (QPushButton* button : {cmdPrint, cmdPreview, cmdPdf}) {
+        button->setAutoDefault(false);
+        button->setVisible(false);
+        buttons->addWidget(button);
+    }
+    connect(cmdPrint, &QPushButton::clicked, this, [this] {
+        if (m_print)
+            m_print->print();
+    });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] {
+        if (m_print)
+            m_print->preview();
+    });
+    connect(cmdPdf, &QPushButton::clicked, this, [this] {
+        if (m_print)
+            m_print->saveAsPdf();
+    });
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    connect(print, &QShortcut::activated, this, [this] {
+        if (m_print)
+            m_print->print();
+    });
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(txtreprt);
+    layout->addLayout(buttons);
 
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
@@ -57,8 +99,23 @@ void ReportsWindow::Form_Load(const ReportRequest& request) {
     if (!screen)
         screen = this->screen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
+    setUpPrinting(request);
     move(reportPosition(request.mainFrame, request.toolbarBottom, expectedFrameSize(), available));
     refresh(request);
+}
+
+void ReportsWindow::setUpPrinting(const ReportRequest& request) {
+    if (!request.print || m_print)
+        return;
+    // The pages are dated as the report writes its dates.
+    PrintContext context = *request.print;
+    context.locale = request.locale;
+    m_print = std::make_unique<PrintCommands>(
+        context, QStringLiteral("report.pdf"), [this] { return std::optional(printDocument()); }, this);
+    for (QPushButton* button : {cmdPrint, cmdPreview, cmdPdf})
+        button->setVisible(true);
+    // The buttons come below the text, which keeps its size.
+    resize(width(), height() + cmdPrint->sizeHint().height() + 12);
 }
 
 void ReportsWindow::refresh(const ReportRequest& request) {
@@ -70,6 +127,26 @@ void ReportsWindow::refresh(const ReportRequest& request) {
 QString ReportsWindow::unreadableLogText(const QString& logPath) {
     return QStringLiteral("The payment log could not be read:\r\n%1\r\n\r\nNo statistics can be shown until it can.")
         .arg(QDir::toNativeSeparators(logPath));
+}
+
+PrintDocument ReportsWindow::printDocument() const {
+    PrintDocument document;
+    document.title = QStringLiteral("Payment Log Report");
+    // The report counts every record of the log, whatever the grid shows.
+    document.filter = QStringLiteral("All records");
+    document.text = txtreprt->toPlainText();
+    return document;
+}
+
+void ReportsWindow::showContextMenu(const QPoint& position) {
+    std::unique_ptr<QMenu> menu(txtreprt->createStandardContextMenu(position));
+    if (m_print) {
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("&Print..."), QKeySequence::Print, this, [this] { m_print->print(); });
+        menu->addAction(QStringLiteral("Print Pre&view..."), this, [this] { m_print->preview(); });
+        menu->addAction(QStringLiteral("Save as P&DF..."), this, [this] { m_print->saveAsPdf(); });
+    }
+    menu->exec(txtreprt->viewport()->mapToGlobal(position));
 }
 
 void ReportsWindow::hideEvent(QHideEvent* event) {

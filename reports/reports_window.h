@@ -1,20 +1,26 @@
 #pragma once
 
+#include "reports/print_commands.h"
+
 #include <functional>
+#include <memory>
+#include <optional>
 #include <QLocale>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
 class QPlainTextEdit;
+class QPushButton;
 
 // What the report needs from the main window when it opens.
 struct ReportRequest {
     QString logPath;
-    QString backupPath;    // the monthly backup file
-    QRect mainFrame;       // the main window's frame, in global coordinates
-    int toolbarBottom = 0; // the lower edge of the main window's toolbar, in global coordinates
-    QLocale locale;        // reads the record dates and writes every date
+    QString backupPath;                // the monthly backup file
+    QRect mainFrame;                   // the main window's frame, in global coordinates
+    int toolbarBottom = 0;             // the lower edge of the main window's toolbar, in global coordinates
+    QLocale locale;                    // reads the record dates and writes every date
+    std::optional<PrintContext> print; // without it the window offers no printing
 };
 
 // The main window's on-top mode, as seen by a window that must not be covered by it.
@@ -38,7 +44,13 @@ public:
     // What the window shows in place of the report when the log cannot be read.
     static QString unreadableLogText(const QString& logPath);
 
+    // What the report prints: the text as the window shows it.
+    PrintDocument printDocument() const;
+
     QPlainTextEdit* txtreprt = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdPreview = nullptr;
+    QPushButton* cmdPdf = nullptr;
 
 Q_SIGNALS:
     // The window is no longer visible: closed or hidden, not merely minimised.
@@ -49,6 +61,11 @@ protected:
 
 private:
     QSize expectedFrameSize() const;
+    void showContextMenu(const QPoint& position);
+    // The print commands and their buttons, once the request says how to print.
+    void setUpPrinting(const ReportRequest& request);
+
+    std::unique_ptr<PrintCommands> m_print;
 };
 
 // The Reports command. The main window's on-top mode is dropped while the report is shown, so that the

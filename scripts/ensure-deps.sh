@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev
-          libsodium-dev libofx-dev qt6-charts-dev)
+          libsodium-dev libofx-dev qt6-charts-dev poppler-utils)
 if [ "${1:-}" = "--screenshots" ]; then
     packages+=(xvfb xauth imagemagick xdotool)
 fi

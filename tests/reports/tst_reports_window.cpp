@@ -3,13 +3,18 @@
 #include "store/data_folder.h"
 #include "store/log_file.h"
 
+#include "printing.h"
 #include "scripted.h"
 
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -58,6 +63,8 @@ private Q_SLOTS:
     void onTopChangedWhileShown();
     void secondCommandRefreshesTheOpenReport();
     void waitsWithoutSpinning();
+    void printsWhatItShows_data();
+    void printsWhatItShows();
 
 private:
     ReportRequest request() const;
@@ -69,6 +76,7 @@ private:
     std::unique_ptr<TestProgram> m_program;
     std::unique_ptr<QWidget> m_main;
     OnTopModel m_onTop;
+    std::unique_ptr<PdfPrintDialogs> m_printDialogs; // the window prints when it is set
 };
 
 void TestReportsWindow::init() {
@@ -78,6 +86,7 @@ void TestReportsWindow::init() {
     m_main = std::make_unique<QWidget>();
     m_main->setObjectName(QStringLiteral("mainfrm"));
     m_onTop = {};
+    m_printDialogs.reset();
 }
 
 void TestReportsWindow::cleanup() {
@@ -91,6 +100,9 @@ ReportRequest TestReportsWindow::request() const {
     request.mainFrame = QRect(100, 60, 490, 437);
     request.toolbarBottom = 140;
     request.locale = British;
+    if (m_printDialogs)
+        request.print =
+            PrintContext{&m_program->prompter, m_printDialogs.get(), &m_program->clock, m_program->folder(), {}};
     return request;
 }
 
@@ -250,6 +262,84 @@ void TestReportsWindow::waitsWithoutSpinning() {
     // The main window's timer runs during the wait, and the wait itself costs no processor time.
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
     QVERIFY2(cpuMs < wallMs / 2.0, qPrintable(QStringLiteral("%1 ms busy in %2 ms").arg(cpuMs).arg(wallMs)));
+}
+
+void TestReportsWindow::printsWhatItShows_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("output"); // "printed", "previewed", "pdf" or nothing
+    QTest::newRow("Ctrl+P") << "Ctrl+P"
+                            << "printed";
+    QTest::newRow("Print button") << "cmdPrint"
+                                  << "printed";
+    QTest::newRow("print dialog cancelled") << "cancel" << QString();
+    QTest::newRow("Print Preview button") << "cmdPreview"
+                                          << "previewed";
+    QTest::newRow("Save as PDF button") << "cmdPdf"
+                                        << "pdf";
+    QTest::newRow("Save as PDF in the context menu") << "menu"
+                                                     << "pdf";
+}
+
+// The report goes to paper, to the preview or to a PDF as the window shows it, dated by the program's clock.
+void TestReportsWindow::printsWhatItShows() {
+    QFETCH(QString, way);
+    QFETCH(QString, output);
+    m_printDialogs = std::make_unique<PdfPrintDialogs>(m_program->folder());
+    m_printDialogs->cancel = way == "cancel";
+    const QString pdf = m_program->folder() + "/report.pdf";
+    if (output == "pdf")
+        m_program->prompter.expectFile(pdf);
+    runReport([&](ReportsWindow* window) {
+        for (QPushButton* button : {window->cmdPrint, window->cmdPreview, window->cmdPdf})
+            QVERIFY(button->isVisible());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        if (way == "Ctrl+P" || way == "cancel") {
+            QTest::keyClick(window->txtreprt, Qt::Key_P, Qt::ControlModifier);
+        } else if (way == "menu") {
+            // The menu that the Menu key opens on the text, with its own Copy and Select All above.
+            QStringList items;
+            QTimer::singleShot(0, this, [&items] {
+                QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                for (QAction* action : menu->actions()) {
+                    items.append(action->text());
+                    if (action->text() == "Save as P&DF...")
+                        menu->setActiveAction(action);
+                }
+                QTest::keyClick(menu, Qt::Key_Return);
+            });
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                                      window->txtreprt->mapToGlobal(QPoint(10, 10)));
+            QApplication::sendEvent(window->txtreprt, &menuKey);
+            QVERIFY2(items.contains("&Print...") && items.contains("Print Pre&view...") &&
+                         items.first().startsWith("&Copy"),
+                     qPrintable(items.join(", ")));
+        } else
+            QTest::mouseClick(window->findChild<QPushButton*>(way), Qt::LeftButton);
+    });
+    QCOMPARE(m_program->prompter.pending(), 0);
+    QCOMPARE(m_printDialogs->offeredPages,
+             way == "Ctrl+P" || way == "cmdPrint" || way == "cancel" ? QList<int>{1} : QList<int>{});
+    QStringList files = m_printDialogs->printed + m_printDialogs->previewed;
+    if (output == "pdf") {
+        const Prompt::FileRequest request = m_program->prompter.fileRequests().first();
+        QCOMPARE(request.suggestedName, QStringLiteral("report.pdf"));
+        QCOMPARE(request.filter, QStringLiteral("PDF file (*.pdf)"));
+        files.append(pdf);
+    }
+    if (output.isEmpty()) {
+        QVERIFY(files.isEmpty() || !QFile::exists(files.first()));
+        return;
+    }
+    QCOMPARE(files.size(), 1);
+    const QStringList pages = pdfPages(files.first());
+    QCOMPARE(pages.size(), 1);
+    const QString& page = pages.first();
+    for (const QString& expected : {QStringLiteral("Payment Log Report"), QStringLiteral("02/01/2026"),
+                                    QStringLiteral("All records"), QStringLiteral("DataBase contains 2 entries"),
+                                    QStringLiteral("Bank largest payment: $250.00"), QStringLiteral("page 1 of 1")})
+        QVERIFY2(page.contains(expected), qPrintable(expected + " is not in:\n" + page));
 }
 
 QTEST_MAIN(TestReportsWindow)
