@@ -72,6 +72,8 @@ void MainMenus::buildMenuBar(QMainWindow& window) {
     mnuontop->setCheckable(true);
     mnuExpand = named(mnuWindow->addAction(QStringLiteral("Expand"), this, [c] { run(c.expand); }), "mnuExpand");
     mnuShrink = named(mnuWindow->addAction(QStringLiteral("Shrink"), this, [c] { run(c.shrink); }), "mnuShrink");
+    mnuWindow->addSeparator();
+    mnuBills = named(mnuWindow->addAction(QStringLiteral("&Bills"), this, [c] { run(c.bills); }), "mnuBills");
 
     mnuReports = named(bar->addAction(QStringLiteral("&Reports"), this, [c] { run(c.reports); }), "mnuReports");
 

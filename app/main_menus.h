@@ -21,6 +21,7 @@ public:
         std::function<void()> addCreditor, changeCreditor, removeCreditor, addRecord, backup, recover, importRecords,
             exportRecords, remove, settings;
         std::function<void()> onTop, expand, shrink, reports, help, about, exit;
+        std::function<void()> bills;
     };
 
     MainMenus(QMainWindow& window, QWidget& strip, Commands commands);
@@ -56,6 +57,7 @@ public:
     QAction* mnuontop = nullptr;
     QAction* mnuExpand = nullptr;
     QAction* mnuShrink = nullptr;
+    QAction* mnuBills = nullptr;
     QAction* mnuReports = nullptr;
     QAction* mnuHelp = nullptr;
     QAction* Aboutmnu = nullptr;
