@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
@@ -66,16 +67,35 @@ Bills::Book BillsCommands::readBook() const {
     return Bills::readFile(m_files.billRules());
 }
 
-void BillsCommands::load() {
+void BillsCommands::load(QWidget* paintedFirst) {
     m_book = readBook();
     m_today = m_services.clock.today();
+    if (m_book.rules().isEmpty() || !paintedFirst) {
+        firstLook();
+        return;
+    }
+    paintedFirst->installEventFilter(this);
+}
+
+bool BillsCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, &BillsCommands::firstLook);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void BillsCommands::firstLook() {
+    if (m_ready)
+        return;
+    m_ready = true;
     refresh();
     notifyDue();
 }
 
 void BillsCommands::watchDay() {
     const QDate today = m_services.clock.today();
-    if (today == m_today)
+    if (!m_ready || today == m_today)
         return;
     m_today = today;
     m_notified.clear();
@@ -95,7 +115,7 @@ void BillsCommands::showDueOnly() {
 
 void BillsCommands::scheduleRefresh() {
     // Adding a record changes several cells: one look at the grid for all of them, once they are made.
-    if (m_refreshPending || !m_today.isValid())
+    if (m_refreshPending || !m_ready)
         return;
     m_refreshPending = true;
     QTimer::singleShot(0, this, [this] {

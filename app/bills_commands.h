@@ -16,6 +16,7 @@ class DuePanel;
 class EntryArea;
 class PaymentGrid;
 class ProgramFiles;
+class QWidget;
 class RecordEntry;
 struct Services;
 
@@ -31,8 +32,11 @@ public:
                   Services& services, QObject* parent = nullptr);
     ~BillsCommands() override;
 
-    // Reads the rules and shows what is due today; the notification says what is due.
-    void load();
+    // Reads the rules. What is due today is shown (and notified) once the given widget has first been painted:
+    // the look through the log then adds nothing to the time until the window shows the records.
+    void load(QWidget* paintedFirst);
+    // The first look through the log has been made.
+    bool ready() const { return m_ready; }
     // Each housekeeping tick: a new day shows the bills of the new day, and notifies them.
     void watchDay();
     // Window > Bills: the panel shows every rule with its next date, due or not.
@@ -60,7 +64,11 @@ public:
     const Bills::Book& book() const { return m_book; }
     QList<Bills::Bill> shownBills() const { return m_shown; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void firstLook();
     void scheduleRefresh();
     void refresh();
     void notifyDue();
@@ -86,4 +94,5 @@ private:
     QByteArray m_decryptedRules;
     bool m_everyRule = false;
     bool m_refreshPending = false;
+    bool m_ready = false;
 };

@@ -308,7 +308,7 @@ void MainWindow::Form_Load() {
     QString defaultLog;
     LoadPaymentLog(defaultLog);
     LoadCreditorList();
-    m_bills->load();
+    m_bills->load(FlexGr->viewport());
 
     m_grid.setCurrentCell(1, m_grid.currentColumn());
     m_storage->backUpAtLoad();

@@ -6,8 +6,11 @@
 #include "store/text_codec.h"
 
 #include <algorithm>
+#include <bit>
+#include <bitset>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QLocale>
 
 namespace Bills {
@@ -293,19 +296,44 @@ std::vector<std::vector<QDate>> paymentDates(const PaymentGrid& grid, const QLis
         names.push_back(TextCodec::encode(rule.creditor).value_or(QByteArray()));
         earliest.push_back(dueDate(rule, -1));
     }
+    // A million rows are looked at, so no row compares its creditor with every rule's name: a name of another
+    // length goes at once, the others by one hash into an open table (a quarter full) of the names' hashes,
+    // and only a row of a rule's creditor compares its bytes.
+    struct Slot {
+        size_t hash = 0;
+        int rule = -1;
+    };
+    const size_t mask = std::bit_ceil(names.size() * 4) - 1;
+    std::vector<Slot> table(mask + 1);
+    std::bitset<256> lengths;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const size_t hash = qHash(QByteArrayView(names[i]));
+        size_t at = hash & mask;
+        while (table[at].rule >= 0)
+            at = (at + 1) & mask;
+        table[at] = {hash, int(i)};
+        lengths.set(size_t(std::min<qsizetype>(names[i].size(), 255)));
+    }
     const std::array<char16_t, 3> order = DateText::partOrder();
     const int rows = grid.rows();
     for (int row = 1; row < rows; ++row) {
         const QByteArrayView creditor = grid.cellBytes(row, PaymentGrid::Creditor);
-        if (creditor.isEmpty())
+        if (creditor.isEmpty() || !lengths.test(size_t(std::min<qsizetype>(creditor.size(), 255))))
             continue;
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (creditor.size() != names[i].size() || creditor != names[i])
-                continue;
-            const QDate date = cellDate(grid.cellBytes(row, PaymentGrid::Date), order);
-            if (date.isValid() && date >= earliest[i])
-                dates[i].push_back(date);
+        const size_t hash = qHash(creditor);
+        int found = -1;
+        for (size_t at = hash & mask; table[at].rule >= 0; at = (at + 1) & mask) {
+            if (table[at].hash == hash && names[size_t(table[at].rule)] == creditor) {
+                found = table[at].rule;
+                break;
+            }
         }
+        if (found < 0)
+            continue;
+        const size_t i = size_t(found);
+        const QDate date = cellDate(grid.cellBytes(row, PaymentGrid::Date), order);
+        if (date.isValid() && date >= earliest[i])
+            dates[i].push_back(date);
     }
     for (std::vector<QDate>& list : dates)
         std::sort(list.begin(), list.end());

@@ -110,7 +110,9 @@ void TestBills::cleanup() {
 MainWindow& TestBills::window() {
     if (!m_window) {
         m_window = openMainWindow(m_program->services);
-        QCoreApplication::processEvents();
+        // The first look through the log waits for the window to show its records.
+        if (!QTest::qWaitFor([this] { return m_window->bills()->ready(); }))
+            qWarning("the bills were not looked at");
     }
     return *m_window;
 }
