@@ -11,6 +11,7 @@
 #include "store/creditor_store.h"
 #include "store/data_folder.h"
 #include "store/payment_grid.h"
+#include "store/storage_rules.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -129,7 +130,9 @@ void BillsCommands::refresh() {
     const QList<Bills::Rule> rules = m_book.rules();
     // Without a rule there is nothing to look for: the grid is not read at all.
     const auto payments = rules.isEmpty() ? std::vector<std::vector<QDate>>() : Bills::paymentDates(m_grid, rules);
-    m_shown = Bills::bills(rules, payments, m_today, m_everyRule);
+    // The log begun anew at the start of a year holds none of last year's payments.
+    const QDate logSince = Storage::markerDate(Storage::storageDateFile(m_files));
+    m_shown = Bills::bills(rules, payments, m_today, m_everyRule, logSince);
     m_panel.showBills(m_shown, m_everyRule);
 }
 
@@ -138,7 +141,8 @@ void BillsCommands::notifyDue() {
         return;
     QStringList lines;
     const QList<Bills::Bill> due =
-        m_everyRule ? Bills::bills(m_book.rules(), Bills::paymentDates(m_grid, m_book.rules()), m_today, false)
+        m_everyRule ? Bills::bills(m_book.rules(), Bills::paymentDates(m_grid, m_book.rules()), m_today, false,
+                                   Storage::markerDate(Storage::storageDateFile(m_files)))
                     : m_shown;
     for (const Bills::Bill& bill : due) {
         const QString key = bill.rule.creditor + u'|' + bill.due.toString(Qt::ISODate);

@@ -340,11 +340,14 @@ std::vector<std::vector<QDate>> paymentDates(const PaymentGrid& grid, const QLis
     return dates;
 }
 
-Bill billOf(const Rule& rule, const std::vector<QDate>& sortedPayments, const QDate& today) {
+Bill billOf(const Rule& rule, const std::vector<QDate>& sortedPayments, const QDate& today, const QDate& logSince) {
     Bill bill;
     bill.rule = rule;
+    int first = 0;
+    while (logSince.isValid() && dueDate(rule, first) < logSince)
+        ++first;
     size_t next = 0;
-    for (int k = 0;; ++k) {
+    for (int k = first;; ++k) {
         const QDate opens = dueDate(rule, k - 1);
         while (next < sortedPayments.size() && sortedPayments[next] < opens)
             ++next;
@@ -373,11 +376,11 @@ QString daysText(int days) {
 }
 
 QList<Bill> bills(const QList<Rule>& rules, const std::vector<std::vector<QDate>>& payments, const QDate& today,
-                  bool all) {
+                  bool all, const QDate& logSince) {
     QList<Bill> list;
     for (qsizetype i = 0; i < rules.size(); ++i) {
         static const std::vector<QDate> none;
-        const Bill bill = billOf(rules[i], size_t(i) < payments.size() ? payments[size_t(i)] : none, today);
+        const Bill bill = billOf(rules[i], size_t(i) < payments.size() ? payments[size_t(i)] : none, today, logSince);
         if (all || bill.state != State::Later)
             list.append(bill);
     }

@@ -102,7 +102,11 @@ struct Bill {
 // The bill in question of one rule on the given day. Each payment pays one bill: the due dates are taken in
 // order, each paid by the earliest payment not used yet that is dated on or after the due date before it. The
 // first due date left unpaid is the bill: overdue after that date, due from `remind` days before it.
-Bill billOf(const Rule& rule, const std::vector<QDate>& sortedPayments, const QDate& today);
+//
+// logSince is the day the log was last stored away and begun anew (at the start of a year): the payments
+// before it are no longer in the log, so the bills due before it count as settled rather than as a year of
+// overdue bills.
+Bill billOf(const Rule& rule, const std::vector<QDate>& sortedPayments, const QDate& today, const QDate& logSince = {});
 
 // "Due today", "3 days left", "1 day late".
 QString daysText(int days);
@@ -110,6 +114,6 @@ QString daysText(int days);
 // Every rule's bill, overdue first (the latest first), then due and later ones by date; only those due and
 // overdue unless all is asked for.
 QList<Bill> bills(const QList<Rule>& rules, const std::vector<std::vector<QDate>>& payments, const QDate& today,
-                  bool all);
+                  bool all, const QDate& logSince = {});
 
 } // namespace Bills

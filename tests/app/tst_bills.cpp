@@ -74,6 +74,7 @@ private Q_SLOTS:
     void payFillsTheEntryAndRecordingTakesTheLineAway();
     void goOpensTheLoginPage();
     void dayChangesAtMidnight();
+    void logStoredAtTheNewYear();
     void ruleSetInTheChangeDialog();
     void removedCreditorTakesItsRule();
 
@@ -256,6 +257,30 @@ void TestBills::dayChangesAtMidnight() {
     w.housekeeping()->Timer1_Timer();
     QCOMPARE(told->told.size(), 2);
     QCOMPARE(told->told.last(), QStringLiteral("Bills are due\nVisa: Due today\nGas: 5 days left"));
+}
+
+// The log stored away at the start of the year and begun anew holds none of last year's payments: the bills of
+// last year are not shown as a year of overdue bills.
+void TestBills::logStoredAtTheNewYear() {
+    QByteArray log;
+    for (int month = 1; month <= 12; ++month)
+        log += record("Visa", QDate(2025, month, 14), "120.00", "V");
+    m_program->writeData(QStringLiteral("db.db"), log);
+    m_program->writeData(QStringLiteral("bills.dat"), "Visa|month|15|1|2025-01|120.00|5\r\n");
+    m_program->storePreferences({{PrefItems::Jan1, "1"}});
+    setToday(QDate(2026, 1, 2));
+    MainWindow& w = window();
+    QVERIFY(!w.duePanel()->isVisible());
+
+    m_program->prompter.expect(Prompt::Answer::Ok); // "Data Base Stored as ..."
+    w.housekeeping()->Timer1_Timer();
+    QVERIFY(w.housekeeping()->annualStorageDone());
+    QCOMPARE(w.grid().recordCount(), 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!w.duePanel()->isVisible());
+    QTRY_COMPARE(w.bills()->shownBills().size(), 0);
+    chooseFromMenuBar(w, w.menus()->mnuWindow, w.menus()->mnuBills, MenuWay::Keys);
+    QCOMPARE(w.duePanel()->lineTexts(QStringLiteral("Visa")).at(1), shown(QDate(2026, 1, 15)));
 }
 
 void TestBills::ruleSetInTheChangeDialog() {

@@ -89,52 +89,66 @@ void TestBillRules::billInQuestion_data() {
     QTest::addColumn<QDate>("due");
     QTest::addColumn<State>("state");
     QTest::addColumn<int>("days");
+    QTest::addColumn<QDate>("logSince");
 
     const Rule visa = rule(Kind::Month, 15, 1, 2026, 1);
     QTest::newRow("not yet in reminder") << visa << QStringList() << day("2026-01-09") << day("2026-01-15")
-                                         << State::Later << 6;
+                                         << State::Later << 6 << QDate();
     QTest::newRow("reminder starts") << visa << QStringList() << day("2026-01-10") << day("2026-01-15") << State::Due
-                                     << 5;
-    QTest::newRow("on the day") << visa << QStringList() << day("2026-01-15") << day("2026-01-15") << State::Due << 0;
+                                     << 5 << QDate();
+    QTest::newRow("on the day") << visa << QStringList() << day("2026-01-15") << day("2026-01-15") << State::Due << 0
+                                << QDate();
     QTest::newRow("a day late") << visa << QStringList() << day("2026-01-16") << day("2026-01-15") << State::Overdue
-                                << -1;
+                                << -1 << QDate();
     QTest::newRow("paid a day early") << visa << QStringList{"2026-01-14"} << day("2026-01-14") << day("2026-02-15")
-                                      << State::Later << 32;
+                                      << State::Later << 32 << QDate();
     QTest::newRow("paid a day late, next month still comes")
-        << visa << QStringList{"2026-01-16"} << day("2026-02-12") << day("2026-02-15") << State::Due << 3;
+        << visa << QStringList{"2026-01-16"} << day("2026-02-12") << day("2026-02-15") << State::Due << 3 << QDate();
     QTest::newRow("paid on the due date before")
-        << visa << QStringList{"2026-01-15"} << day("2026-02-12") << day("2026-02-15") << State::Due << 3;
+        << visa << QStringList{"2026-01-15"} << day("2026-02-12") << day("2026-02-15") << State::Due << 3 << QDate();
     QTest::newRow("two payments in one period pay one bill")
-        << visa << QStringList{"2026-01-05", "2026-01-10"} << day("2026-02-12") << day("2026-02-15") << State::Due << 3;
-    QTest::newRow("a payment before the period pays nothing")
-        << visa << QStringList{"2025-12-14"} << day("2026-01-16") << day("2026-01-15") << State::Overdue << -1;
+        << visa << QStringList{"2026-01-05", "2026-01-10"} << day("2026-02-12") << day("2026-02-15") << State::Due << 3
+        << QDate();
+    QTest::newRow("a payment before the period pays nothing") << visa << QStringList{"2025-12-14"} << day("2026-01-16")
+                                                              << day("2026-01-15") << State::Overdue << -1 << QDate();
     QTest::newRow("paid ahead twice") << visa << QStringList{"2026-01-10", "2026-01-20"} << day("2026-02-12")
-                                      << day("2026-03-15") << State::Later << 31;
-    QTest::newRow("a late bill stays the one in question")
-        << visa << QStringList{"2026-01-14"} << day("2026-03-20") << day("2026-02-15") << State::Overdue << -33;
+                                      << day("2026-03-15") << State::Later << 31 << QDate();
+    QTest::newRow("a late bill stays the one in question") << visa << QStringList{"2026-01-14"} << day("2026-03-20")
+                                                           << day("2026-02-15") << State::Overdue << -33 << QDate();
     // A rule made on 18 January for the February bill: the payment made before it, after the January due
     // date, pays February; one before the January due date paid January and leaves February due.
     const Rule added = rule(Kind::Month, 15, 1, 2026, 2);
-    QTest::newRow("rule added after the payment")
-        << added << QStringList{"2026-01-16"} << day("2026-02-12") << day("2026-03-15") << State::Later << 31;
+    QTest::newRow("rule added after the payment") << added << QStringList{"2026-01-16"} << day("2026-02-12")
+                                                  << day("2026-03-15") << State::Later << 31 << QDate();
     QTest::newRow("rule added after last period's payment")
-        << added << QStringList{"2026-01-14"} << day("2026-02-12") << day("2026-02-15") << State::Due << 3;
+        << added << QStringList{"2026-01-14"} << day("2026-02-12") << day("2026-02-15") << State::Due << 3 << QDate();
     const Rule quarterly = rule(Kind::Months, 30, 3, 2026, 11);
-    QTest::newRow("every 3 months across the year")
-        << quarterly << QStringList{"2026-11-28"} << day("2027-02-25") << day("2027-02-28") << State::Due << 3;
+    QTest::newRow("every 3 months across the year") << quarterly << QStringList{"2026-11-28"} << day("2027-02-25")
+                                                    << day("2027-02-28") << State::Due << 3 << QDate();
     QTest::newRow("every 3 months, late over new year")
-        << quarterly << QStringList() << day("2027-01-02") << day("2026-11-30") << State::Overdue << -33;
+        << quarterly << QStringList() << day("2027-01-02") << day("2026-11-30") << State::Overdue << -33 << QDate();
     QTest::newRow("leap February") << rule(Kind::Month, 31, 1, 2028, 1) << QStringList{"2028-01-30"}
-                                   << day("2028-02-27") << day("2028-02-29") << State::Due << 2;
+                                   << day("2028-02-27") << day("2028-02-29") << State::Due << 2 << QDate();
     QTest::newRow("no reminder days") << rule(Kind::Month, 15, 1, 2026, 1, "", 0) << QStringList() << day("2026-01-14")
-                                      << day("2026-01-15") << State::Later << 1;
+                                      << day("2026-01-15") << State::Later << 1 << QDate();
+    // The log stored away on 1 January: the bills of last year are not a year of overdue bills.
+    QTest::newRow("log stored away at the new year")
+        << rule(Kind::Month, 15, 1, 2025, 1) << QStringList() << day("2026-01-10") << day("2026-01-15") << State::Due
+        << 5 << day("2026-01-01");
+    QTest::newRow("without a stored log, last year stays overdue")
+        << rule(Kind::Month, 15, 1, 2025, 1) << QStringList() << day("2026-01-10") << day("2025-01-15")
+        << State::Overdue << -360 << QDate();
+    QTest::newRow("new log, January paid")
+        << rule(Kind::Month, 15, 1, 2025, 1) << QStringList{"2026-01-03"} << day("2026-01-10") << day("2026-02-15")
+        << State::Later << 36 << day("2026-01-01");
 }
 
 void TestBillRules::billInQuestion() {
     QFETCH(Rule, rule);
     QFETCH(QStringList, payments);
     QFETCH(QDate, today);
-    const Bill bill = billOf(rule, dates(payments), today);
+    QFETCH(QDate, logSince);
+    const Bill bill = billOf(rule, dates(payments), today, logSince);
     QTEST(bill.due, "due");
     QTEST(bill.state, "state");
     QTEST(bill.days, "days");
