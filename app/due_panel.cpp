@@ -138,8 +138,7 @@ void DuePanel::showBills(const QList<Bills::Bill>& bills, bool everyShown) {
     grid->setColumnStretch(1, 1);
     m_scroll->setWidget(m_lines);
     // Tab goes from line to line, Pay then Go, once the lines are in the window.
-    for (qsizetype i = 1; i < buttons.size(); ++i)
-        setTabOrder(buttons[i - 1], buttons[i]);
+    putInTabOrder(buttons);
 
     const bool shown = everyShown || !bills.isEmpty();
     if (shown) {
@@ -147,6 +146,21 @@ void DuePanel::showBills(const QList<Bills::Bill>& bills, bool everyShown) {
         m_scroll->setFixedHeight(std::min(row, LinesInView) * lineHeight);
     }
     place(shown);
+}
+
+void DuePanel::setTabAfter(QWidget* after) {
+    m_tabAfter = after;
+    putInTabOrder({m_close});
+}
+
+void DuePanel::putInTabOrder(const QList<QWidget*>& widgets) {
+    // Each goes in right after the one before it; what followed the first one follows the last.
+    QWidget* previous = m_tabAfter;
+    for (QWidget* widget : widgets) {
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 void DuePanel::place(bool shown) {

@@ -23,6 +23,9 @@ class DuePanel final : public QFrame {
 public:
     DuePanel(QWidget& gridView, const QList<QWidget*>& placedWithGrid, QWidget* parent);
 
+    // Tab comes to the panel's buttons after the given widget, and goes on to what followed it.
+    void setTabAfter(QWidget* after);
+
     // The bills to show; with everyShown, the panel shows even when the list is empty.
     void showBills(const QList<Bills::Bill>& bills, bool everyShown);
 
@@ -47,6 +50,7 @@ Q_SIGNALS:
 
 private:
     void place(bool shown);
+    void putInTabOrder(const QList<QWidget*>& widgets);
 
     QWidget& m_gridView;
     QList<QWidget*> m_placedWithGrid;
@@ -54,6 +58,7 @@ private:
     QToolButton* m_close;
     QScrollArea* m_scroll;
     QWidget* m_lines = nullptr;
+    QWidget* m_tabAfter = nullptr;
     QStringList m_creditors;
     int m_top = 0;   // where the panel stands: the grid's own place when the panel was made
     int m_shift = 0; // how far it has moved the grid down

@@ -236,6 +236,8 @@ void MainWindow::buildAreas() {
                                       {m_entry->Combo1, m_entry->Text1[2], m_entry->Text1[3]}, this);
     // Under the entry area, above the find box: the bills that are due.
     m_duePanel = new DuePanel(*FlexGr, {m_findBar, unreadNote, FlexGr, SortBack, GridBack}, client);
+    // In the tab order between the creditor details (the login address is typed last) and the find box.
+    m_duePanel->setTabAfter(m_details->Text2[0]);
     // The window grows by the panel's room, so that the grid keeps its rows; shrunk, it stays as it is.
     connect(m_duePanel, &DuePanel::roomChanged, this, [this](int by) {
         if (!m_menus->mnuExpand->isEnabled())

@@ -4,6 +4,7 @@
 #include "app/due_notifier.h"
 #include "app/due_panel.h"
 #include "app/entry_area.h"
+#include "app/find_bar.h"
 #include "app/housekeeping.h"
 #include "app/main_menus.h"
 #include "app/main_rules.h"
@@ -192,6 +193,13 @@ void TestBills::payFillsTheEntryAndRecordingTakesTheLineAway() {
     entry->DTPicker1->setDate(QDate(2025, 6, 1));
     entry->Text1[3]->setText(QStringLiteral("old"));
 
+    // The lines' buttons are in the tab order between the creditor details and the find box.
+    w.findBar()->FindBox->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(w.findBar()->FindBox, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), panel->goButton(QStringLiteral("Visa")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.findBar()->FindBox);
+
     QPushButton* pay = panel->payButton(QStringLiteral("Gas"));
     QVERIFY(pay);
     QTest::mouseClick(pay, Qt::LeftButton);
@@ -247,6 +255,11 @@ void TestBills::dayChangesAtMidnight() {
     QCOMPARE(panel->creditors(), QStringList{"Visa"});
     QCOMPARE(panel->lineTexts(QStringLiteral("Visa")).last(), QStringLiteral("5 days left"));
     QCOMPARE(told->told, QStringList{"A bill is due\nVisa: 5 days left"});
+    // A click on the notification brings the window back.
+    w.showMinimized();
+    QVERIFY(told->clicked);
+    told->clicked();
+    QVERIFY(!w.isMinimized());
 
     // Once per bill and day: the next ticks of the same day tell nothing more.
     setToday(QDate(2026, 1, 10), QTime(0, 0, 2));
