@@ -46,6 +46,7 @@ BillsCommands::BillsCommands(DuePanel& panel, EntryArea& entry, DetailsArea& det
     connect(&m_panel, &DuePanel::closed, this, &BillsCommands::showDueOnly);
     // A payment added, removed, undone or loaded may pay a bill or leave one unpaid.
     connect(&grid, &QAbstractItemModel::dataChanged, this, &BillsCommands::scheduleRefresh);
+    connect(&grid, &QAbstractItemModel::rowsInserted, this, &BillsCommands::scheduleRefresh);
     connect(&grid, &QAbstractItemModel::rowsRemoved, this, &BillsCommands::scheduleRefresh);
     connect(&grid, &QAbstractItemModel::modelReset, this, &BillsCommands::scheduleRefresh);
 }

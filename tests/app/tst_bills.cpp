@@ -16,6 +16,7 @@
 #include "menus.h"
 #include "scripted.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void panelShowsTheDaysBills();
     void billsMenuShowsEveryRule();
     void payFillsTheEntryAndRecordingTakesTheLineAway();
+    void removedPaymentBringsTheBillBack();
     void goOpensTheLoginPage();
     void dayChangesAtMidnight();
     void logStoredAtTheNewYear();
@@ -224,6 +226,24 @@ void TestBills::payFillsTheEntryAndRecordingTakesTheLineAway() {
     QTest::keyClicks(entry->Text1[3], QStringLiteral("V-2"));
     QTest::keyClick(entry->Text1[3], Qt::Key_Tab);
     QTRY_COMPARE(panel->creditors(), QStringList{"Rent"});
+}
+
+// The payment that paid a bill removed, the bill is unpaid again; Undo Remove pays it again.
+void TestBills::removedPaymentBringsTheBillBack() {
+    MainWindow& w = window();
+    DuePanel* panel = w.duePanel();
+    QCOMPARE(panel->lineTexts(QStringLiteral("Visa")).last(), QStringLiteral("3 days left"));
+    QTest::mouseClick(w.FlexGr->viewport(), Qt::LeftButton, {},
+                      w.FlexGr->visualRect(w.FlexGr->model()->index(0, 0)).center());
+    m_program->prompter.expect(Prompt::Answer::Yes);
+    m_program->prompter.expect(Prompt::Answer::Ok);
+    w.RemovePaymentRecord();
+    QCOMPARE(m_program->prompter.texts().last(), QStringLiteral("Item Removed"));
+    QTRY_COMPARE(panel->lineTexts(QStringLiteral("Visa")).last(), QStringLiteral("28 days late"));
+
+    w.FlexGr->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(w.FlexGr, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(panel->lineTexts(QStringLiteral("Visa")).last(), QStringLiteral("3 days left"));
 }
 
 void TestBills::goOpensTheLoginPage() {
