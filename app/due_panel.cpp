@@ -102,6 +102,8 @@ void DuePanel::showBills(const QList<Bills::Bill>& bills, bool everyShown) {
                 palette.setColor(QPalette::WindowText, lateColor(palette));
                 label->setPalette(palette);
             }
+            if (column == 0)
+                label->setToolTip(Bills::describe(bill.rule));
             if (column == 2)
                 label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(label, row, column + 1);
@@ -130,7 +132,7 @@ void DuePanel::showBills(const QList<Bills::Bill>& bills, bool everyShown) {
         ++row;
     }
     if (bills.isEmpty()) {
-        auto* none = new QLabel(QStringLiteral("No due rules yet: set one in Add > Change Creditor..."), m_lines);
+        auto* none = new QLabel(QStringLiteral("No due rules yet: set one in Add \u25B8 Change Creditor..."), m_lines);
         none->setObjectName(QStringLiteral("DueNone"));
         grid->addWidget(none, 0, 0, 1, 7);
         row = 1;

@@ -47,6 +47,8 @@ class TestBillRules final : public QObject {
 private Q_SLOTS:
     void dueDates_data();
     void dueDates();
+    void describesTheRule_data();
+    void describesTheRule();
     void billInQuestion_data();
     void billInQuestion();
     void listsOverdueFirstAndHidesLater();
@@ -80,6 +82,19 @@ void TestBillRules::dueDates() {
     QFETCH(int, k);
     QFETCH(QDate, expected);
     QCOMPARE(dueDate(rule, k), expected);
+}
+
+void TestBillRules::describesTheRule_data() {
+    QTest::addColumn<Rule>("rule");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("month") << rule(Kind::Month, 15, 1, 2026, 1) << "Every month on day 15";
+    QTest::newRow("months") << rule(Kind::Months, 31, 3, 2026, 2) << "Every 3 months on day 31";
+    QTest::newRow("year") << rule(Kind::Year, 29, 12, 2028, 2) << "Every year on 29 February";
+}
+
+void TestBillRules::describesTheRule() {
+    QFETCH(Rule, rule);
+    QTEST(describe(rule), "text");
 }
 
 void TestBillRules::billInQuestion_data() {
