@@ -12,6 +12,7 @@
 #include "store/data_folder.h"
 #include "store/payment_grid.h"
 #include "store/storage_rules.h"
+#include "store/text_codec.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,6 +26,8 @@ namespace {
 
 // The rules' section of the encrypted creditor list.
 constexpr QByteArrayView RulesTag = "BILL";
+constexpr int FirstLookDelayMs = 100;
+constexpr int RefreshDelayMs = 250;
 
 } // namespace
 
@@ -44,10 +47,18 @@ BillsCommands::BillsCommands(DuePanel& panel, EntryArea& entry, DetailsArea& det
     connect(&m_panel, &DuePanel::payClicked, this, &BillsCommands::Pay);
     connect(&m_panel, &DuePanel::goClicked, this, &BillsCommands::Go);
     connect(&m_panel, &DuePanel::closed, this, &BillsCommands::showDueOnly);
-    // A payment added, removed, undone or loaded may pay a bill or leave one unpaid.
-    connect(&grid, &QAbstractItemModel::dataChanged, this, &BillsCommands::scheduleRefresh);
-    connect(&grid, &QAbstractItemModel::rowsInserted, this, &BillsCommands::scheduleRefresh);
-    connect(&grid, &QAbstractItemModel::rowsRemoved, this, &BillsCommands::scheduleRefresh);
+    // A payment added, removed, undone or loaded may pay a bill or leave one unpaid. The look through the
+    // log waits until the command is over and the grid repainted, and is made only when the rows changed
+    // hold a payment to a creditor with a rule (a row removed is looked at before it goes).
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(RefreshDelayMs);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &BillsCommands::refresh);
+    connect(&grid, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) { refreshFor(from.row(), to.row()); });
+    connect(&grid, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { refreshFor(first, last); });
+    connect(&grid, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { refreshFor(first, last); });
     connect(&grid, &QAbstractItemModel::modelReset, this, &BillsCommands::scheduleRefresh);
 }
 
@@ -82,7 +93,9 @@ void BillsCommands::load(QWidget* paintedFirst) {
 bool BillsCommands::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint) {
         watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, &BillsCommands::firstLook);
+        // A moment after the records are on screen: the window's first events are handled first, and the
+        // look through a large log (some 20 ms at a million records) never holds up the first picture.
+        QTimer::singleShot(FirstLookDelayMs, this, &BillsCommands::firstLook);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -115,20 +128,35 @@ void BillsCommands::showDueOnly() {
     refresh();
 }
 
+void BillsCommands::refreshFor(int firstModelRow, int lastModelRow) {
+    if (!m_ready || m_refreshTimer.isActive() || m_ruledNames.isEmpty())
+        return;
+    // Many rows at once (an import, a compaction): not worth telling apart.
+    if (lastModelRow - firstModelRow >= 64) {
+        scheduleRefresh();
+        return;
+    }
+    for (int row = firstModelRow + 1; row <= lastModelRow + 1; ++row) {
+        const QByteArrayView creditor = m_grid.cellBytes(row, PaymentGrid::Creditor);
+        if (!creditor.isEmpty() && m_ruledNames.contains(creditor.toByteArray())) {
+            scheduleRefresh();
+            return;
+        }
+    }
+}
+
 void BillsCommands::scheduleRefresh() {
     // Adding a record changes several cells: one look at the grid for all of them, once they are made.
-    if (m_refreshPending || !m_ready)
-        return;
-    m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_refreshPending)
-            refresh();
-    });
+    if (m_ready && !m_book.isEmpty())
+        m_refreshTimer.start();
 }
 
 void BillsCommands::refresh() {
-    m_refreshPending = false;
+    m_refreshTimer.stop();
     const QList<Bills::Rule> rules = m_book.rules();
+    m_ruledNames.clear();
+    for (const Bills::Rule& rule : rules)
+        m_ruledNames.insert(TextCodec::encode(rule.creditor).value_or(QByteArray()));
     // Without a rule there is nothing to look for: the grid is not read at all.
     const auto payments = rules.isEmpty() ? std::vector<std::vector<QDate>>() : Bills::paymentDates(m_grid, rules);
     // The log begun anew at the start of a year holds none of last year's payments.

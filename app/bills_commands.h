@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 
 class CreditorStore;
 class DetailsArea;
@@ -63,6 +64,8 @@ public:
 
     const Bills::Book& book() const { return m_book; }
     QList<Bills::Bill> shownBills() const { return m_shown; }
+    // A change of the grid waits to be looked at.
+    bool refreshPending() const { return m_refreshTimer.isActive(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +73,7 @@ protected:
 private:
     void firstLook();
     void scheduleRefresh();
+    void refreshFor(int firstModelRow, int lastModelRow);
     void refresh();
     void notifyDue();
     void chooseCreditor(const QString& creditor);
@@ -93,6 +97,7 @@ private:
     QSet<QString> m_notified; // the bills told of today: creditor and due date
     QByteArray m_decryptedRules;
     bool m_everyRule = false;
-    bool m_refreshPending = false;
+    QTimer m_refreshTimer;
+    QSet<QByteArray> m_ruledNames; // the creditors with a rule, as the log's bytes
     bool m_ready = false;
 };

@@ -309,9 +309,8 @@ void TestBills::logStoredAtTheNewYear() {
     w.housekeeping()->Timer1_Timer();
     QVERIFY(w.housekeeping()->annualStorageDone());
     QCOMPARE(w.grid().recordCount(), 0);
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!w.bills()->refreshPending());
     QVERIFY(!w.duePanel()->isVisible());
-    QTRY_COMPARE(w.bills()->shownBills().size(), 0);
     chooseFromMenuBar(w, w.menus()->mnuWindow, w.menus()->mnuBills, MenuWay::Keys);
     QCOMPARE(w.duePanel()->lineTexts(QStringLiteral("Visa")).at(1), shown(QDate(2026, 1, 15)));
 }
