@@ -55,9 +55,14 @@ const QByteArray Rules = "Visa|month|15|1|2026-01|120.00|5\r\n"
 
 class RecordingNotifier final : public DueNotifier {
 public:
-    bool available() const override { return true; }
+    explicit RecordingNotifier(bool tray)
+        : m_tray(tray) {}
+    bool available() const override { return m_tray; }
     void notify(const QString& title, const QString& text) override { told.append(title + u'\n' + text); }
     QStringList told;
+
+private:
+    bool m_tray;
 };
 
 } // namespace
@@ -76,6 +81,7 @@ private Q_SLOTS:
     void payFillsTheEntryAndRecordingTakesTheLineAway();
     void removedPaymentBringsTheBillBack();
     void goOpensTheLoginPage();
+    void dayChangesAtMidnight_data();
     void dayChangesAtMidnight();
     void logStoredAtTheNewYear();
     void ruleSetInTheChangeDialog();
@@ -253,14 +259,22 @@ void TestBills::goOpensTheLoginPage() {
     QCOMPARE(m_program->shell.opened, QList<QUrl>{QUrl(QStringLiteral("https://visa.example"))});
 }
 
+void TestBills::dayChangesAtMidnight_data() {
+    QTest::addColumn<bool>("tray");
+    QTest::newRow("with a system tray") << true;
+    // No tray, no notification: the panel is the same.
+    QTest::newRow("without one") << false;
+}
+
 void TestBills::dayChangesAtMidnight() {
+    QFETCH(bool, tray);
     // 9 January: Visa's bill of the 15th is six days away, outside its five days of reminder.
     setToday(QDate(2026, 1, 9), QTime(23, 59, 59));
     m_program->writeData(QStringLiteral("db.db"), {});
     m_program->writeData(QStringLiteral("bills.dat"),
                          "Visa|month|15|1|2026-01|120.00|5\r\nGas|month|20|1|2026-01|40.00|5\r\n");
     MainWindow& w = window();
-    auto notifier = std::make_unique<RecordingNotifier>();
+    auto notifier = std::make_unique<RecordingNotifier>(tray);
     RecordingNotifier* told = notifier.get();
     w.bills()->setNotifier(std::move(notifier));
     DuePanel* panel = w.duePanel();
@@ -274,6 +288,10 @@ void TestBills::dayChangesAtMidnight() {
     w.housekeeping()->Timer1_Timer();
     QCOMPARE(panel->creditors(), QStringList{"Visa"});
     QCOMPARE(panel->lineTexts(QStringLiteral("Visa")).last(), QStringLiteral("5 days left"));
+    if (!tray) {
+        QVERIFY(told->told.isEmpty());
+        return;
+    }
     QCOMPARE(told->told, QStringList{"A bill is due\nVisa: 5 days left"});
     // A click on the notification brings the window back.
     w.showMinimized();
