@@ -14,6 +14,7 @@
 #include "store/storage_rules.h"
 #include "store/text_codec.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -52,7 +53,12 @@ BillsCommands::BillsCommands(DuePanel& panel, EntryArea& entry, DetailsArea& det
     // hold a payment to a creditor with a rule (a row removed is looked at before it goes).
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(RefreshDelayMs);
-    connect(&m_refreshTimer, &QTimer::timeout, this, &BillsCommands::refresh);
+    connect(&m_refreshTimer, &QTimer::timeout, this, [this] {
+        if (busyElsewhere())
+            m_refreshTimer.start();
+        else
+            refresh();
+    });
     connect(&grid, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to) { refreshFor(from.row(), to.row()); });
     connect(&grid, &QAbstractItemModel::rowsInserted, this,
@@ -108,9 +114,15 @@ void BillsCommands::firstLook() {
     notifyDue();
 }
 
+bool BillsCommands::busyElsewhere() {
+    // A message box or a popup waits in a loop of its own, perhaps inside a click on one of the panel's
+    // buttons: the lines, buttons and all, are made anew only once it is gone.
+    return QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
+}
+
 void BillsCommands::watchDay() {
     const QDate today = m_services.clock.today();
-    if (!m_ready || today == m_today)
+    if (!m_ready || today == m_today || busyElsewhere())
         return;
     m_today = today;
     m_notified.clear();

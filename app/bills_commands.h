@@ -74,6 +74,7 @@ private:
     void firstLook();
     void scheduleRefresh();
     void refreshFor(int firstModelRow, int lastModelRow);
+    static bool busyElsewhere();
     void refresh();
     void notifyDue();
     void chooseCreditor(const QString& creditor);

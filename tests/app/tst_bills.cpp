@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void goOpensTheLoginPage();
     void dayChangesAtMidnight_data();
     void dayChangesAtMidnight();
+    void newDayWaitsForAnOpenMessage();
     void logStoredAtTheNewYear();
     void ruleSetInTheChangeDialog();
     void removedCreditorTakesItsRule();
@@ -308,6 +310,25 @@ void TestBills::dayChangesAtMidnight() {
     w.housekeeping()->Timer1_Timer();
     QCOMPARE(told->told.size(), 2);
     QCOMPARE(told->told.last(), QStringLiteral("Bills are due\nVisa: Due today\nGas: 5 days left"));
+}
+
+// A message box open (perhaps from a click on a line's button): the lines are not made anew under it.
+void TestBills::newDayWaitsForAnOpenMessage() {
+    setToday(QDate(2026, 1, 9));
+    m_program->writeData(QStringLiteral("bills.dat"), "Visa|month|15|1|2026-01|120.00|5\r\n");
+    m_program->writeData(QStringLiteral("db.db"), {});
+    MainWindow& w = window();
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Quorvane"), QStringLiteral("Busy"), QMessageBox::Ok, &w);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    QTRY_VERIFY(QApplication::activeModalWidget());
+    setToday(QDate(2026, 1, 10));
+    w.housekeeping()->Timer1_Timer();
+    QVERIFY(!w.duePanel()->isVisible());
+    box.close();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    w.housekeeping()->Timer1_Timer();
+    QCOMPARE(w.duePanel()->creditors(), QStringList{"Visa"});
 }
 
 // The log stored away at the start of the year and begun anew holds none of last year's payments: the bills of
