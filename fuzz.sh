@@ -5,13 +5,13 @@
 # leaves the input in build-fuzz/findings and makes the script fail.
 #
 #   ./fuzz.sh [seconds] [target...]     targets: payment_log creditor_list creditor_vault preferences report
-#                                       csv_import
+#                                       csv_import bill_rules
 set -euo pipefail
 cd "$(dirname "$0")"
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(payment_log creditor_list creditor_vault preferences report csv_import)
+[ ${#targets[@]} -eq 0 ] && targets=(payment_log creditor_list creditor_vault preferences report csv_import bill_rules)
 
 ./scripts/ensure-deps.sh --fuzz
 build=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -22,7 +22,7 @@ cmake --build "$build" -j"$jobs" --target "${targets[@]/#/fuzz_}"
 
 # Which fixtures seed which target.
 declare -A seeds=([payment_log]=payment_log [creditor_list]=creditor_list [creditor_vault]=creditor_vault
-                  [preferences]=preferences [report]=payment_log [csv_import]=csv_import)
+                  [preferences]=preferences [report]=payment_log [csv_import]=csv_import [bill_rules]=bill_rules)
 # The readers take files: a memory-backed folder keeps the runs fast.
 [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}

@@ -1,8 +1,10 @@
 #include "app/creditor_commands.h"
 
+#include "app/bills_commands.h"
 #include "app/creditor_dialog.h"
 #include "app/entry_area.h"
 #include "app/write_failure.h"
+#include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "store/creditor_list.h"
@@ -37,7 +39,8 @@ void CreditorCommands::ChangeCreditor() {
     if (index < 0)
         return;
     const CreditorEntry entry = CreditorEntry::fromPlain(m_entries.at(index));
-    m_dialog = new CreditorDialog(entry, m_services.prompter, m_entry.window());
+    const std::optional<Bills::Rule> rule = m_bills ? m_bills->rule(entry.name) : std::nullopt;
+    m_dialog = new CreditorDialog(entry, rule, m_services.clock.today(), m_services.prompter, m_entry.window());
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Window-modal and not waited for: the main window's timer goes on meanwhile.
     m_dialog->setWindowModality(Qt::WindowModal);
@@ -58,6 +61,8 @@ void CreditorCommands::applyChange(const QString& name) {
         return;
     }
     m_entries = next;
+    if (m_bills)
+        m_bills->setRule(name, m_dialog->rule());
     // The details shown are the changed creditor's: they show the change.
     if (m_entry.Combo1->currentText() == name) {
         const auto shown = [](const QString& field) { return field == u" " ? QString() : field; };
@@ -89,6 +94,9 @@ void CreditorCommands::RemoveCreditor() {
     QComboBox* combo = m_entry.Combo1;
     // Another entry of the same name (a list edited by hand) keeps the name in the box.
     if (findCreditor(m_entries, name) < 0) {
+        // A rule without its creditor could never be paid through Pay: it goes with the creditor.
+        if (m_bills)
+            m_bills->setRule(name, std::nullopt);
         const int item = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (item >= 0)
             combo->removeItem(item);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class BillsCommands;
 class CreditorStore;
 class DetailsArea;
 class EntryArea;
@@ -26,6 +27,9 @@ public:
     void ChangeCreditor();
     void RemoveCreditor();
 
+    // The due rules, which the change dialog shows and a removal takes away with the creditor.
+    void setBills(BillsCommands* bills) { m_bills = bills; }
+
     // The change dialog while it is open.
     CreditorDialog* dialog() const { return m_dialog; }
 
@@ -40,4 +44,5 @@ private:
     std::function<CreditorStore&()> m_store;
     Services& m_services;
     QPointer<CreditorDialog> m_dialog;
+    BillsCommands* m_bills = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/creditor_list_form.h"
 
+#include "app/bills_commands.h"
 #include "platform/prompter.h"
 #include "store/creditor_store.h"
 #include "store/creditor_vault.h"
@@ -65,16 +66,25 @@ bool CreditorListSwitch::encrypt(const QString& password) {
     }
     m_replace(std::make_unique<VaultCreditorStore>(m_files.creditorVault(), std::move(*move.vault),
                                                    CreditorBook{entries, {}}));
+    if (m_bills)
+        m_bills->listEncrypted();
     m_prompter.inform(vaultMovedNote(), Title);
     return true;
 }
 
 bool CreditorListSwitch::decrypt(const QString& password) {
+    if (m_bills && !m_bills->beforeListDecrypted())
+        return false;
     LegacyMove move;
     {
         BusyCursor busy;
         move = moveToLegacy(m_files.creditorVault(), m_files.creditorList(), password);
     }
+    const bool moved = move.opened == VaultStatus::Opened && move.result;
+    if (moved)
+        m_replace(std::make_unique<LegacyCreditorStore>(m_files.creditorList()));
+    if (m_bills)
+        m_bills->listDecryptEnded(moved);
     if (move.opened != VaultStatus::Opened) {
         m_prompter.fail(vaultMessage(move.opened, m_files.creditorVault()), Title);
         return false;
@@ -85,7 +95,6 @@ bool CreditorListSwitch::decrypt(const QString& password) {
                         Title);
         return false;
     }
-    m_replace(std::make_unique<LegacyCreditorStore>(m_files.creditorList()));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class BillsCommands;
 class CreditorStore;
 class ProgramFiles;
 class Prompter;
@@ -22,11 +23,15 @@ public:
     bool decrypt(const QString& password) override;
     bool changeKey(const QString& newPassword) override;
 
+    // The due rules move with the list: into the encrypted file and out of it again.
+    void setBills(BillsCommands* bills) { m_bills = bills; }
+
 private:
     const ProgramFiles& m_files;
     Prompter& m_prompter;
     std::function<CreditorStore&()> m_store;
     std::function<void(std::unique_ptr<CreditorStore>)> m_replace;
+    BillsCommands* m_bills = nullptr;
 };
 
 // The creditor list as the program opens it at start: the encrypted file with the start password, or the

@@ -54,6 +54,8 @@ void Housekeeping::Timer1_Timer() {
     if (!m_loadedAt.isValid() || shutDownWhenDue())
         return;
     storeAtYearStart();
+    if (m_dayWatch)
+        m_dayWatch();
 }
 
 void Housekeeping::enableAddEntries() {

@@ -37,6 +37,8 @@ public:
     void setAddEntries(QAction* creditor, QAction* record);
     // What the refresh does to the window: put it back on top, and apply the preferences again.
     void setWindowActions(std::function<void()> putOnTop, std::function<void()> applyPreferences);
+    // Runs at every tick once the window is loaded: what depends on the day looks whether it has changed.
+    void setDayWatch(std::function<void()> watch) { m_dayWatch = std::move(watch); }
     // The automatic shut-down counts from the beginning of the minute in which the window was loaded.
     void noteLoadTime(const QDateTime& loadedAt);
 
@@ -67,6 +69,7 @@ private:
     QPointer<QAction> m_recordEntry;
     std::function<void()> m_putOnTop;
     std::function<void()> m_applyPreferences;
+    std::function<void()> m_dayWatch;
 
     QTimer Timer1;
     QDateTime m_loadedAt;

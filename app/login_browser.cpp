@@ -1,5 +1,6 @@
 #include "app/login_browser.h"
 
+#include "app/bills_commands.h"
 #include "app/caption_label.h"
 #include "app/entry_area.h"
 #include "app/main_window.h"
@@ -29,4 +30,6 @@ void attachLoginBrowser(MainWindow& window, Services& services) {
     auto* go = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), &window);
     go->setObjectName(QStringLiteral("goShortcut"));
     QObject::connect(go, &QShortcut::activated, launcher, &BrowserLauncher::OpenLoginPage);
+    // "Go" on a line of the Due panel: the creditor is chosen first, so the browser reads its details.
+    window.bills()->setOpenLoginPage([launcher] { launcher->OpenLoginPage(); });
 }

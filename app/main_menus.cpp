@@ -84,6 +84,7 @@ void MainMenus::buildMenuBar(QMainWindow& window) {
     mnuShrink = named(mnuWindow->addAction(QStringLiteral("Shrink"), this, [c] { run(c.shrink); }), "mnuShrink");
     mnuWindow->addSeparator();
     mnuCharts = named(mnuWindow->addAction(QStringLiteral("&Charts"), this, [c] { run(c.charts); }), "mnuCharts");
+    mnuBills = named(mnuWindow->addAction(QStringLiteral("&Bills"), this, [c] { run(c.bills); }), "mnuBills");
 
     mnuReports = named(bar->addAction(QStringLiteral("&Reports"), this, [c] { run(c.reports); }), "mnuReports");
 
@@ -151,7 +152,8 @@ void MainMenus::buildToolbar(QWidget& strip) {
               {{QStringLiteral("On top"), QStringLiteral("ontop")},
                {QStringLiteral("&Expand"), QStringLiteral("expand")},
                {QStringLiteral("&Shrink"), QStringLiteral("shrink")},
-               {QStringLiteral("&Charts"), QStringLiteral("charts")}});
+               {QStringLiteral("&Charts"), QStringLiteral("charts")},
+               {QStringLiteral("&Bills"), QStringLiteral("bills")}});
     Toolbar1->addSeparator();
     addButton(QStringLiteral("Report"), QStringLiteral("reports"), int(P::Report), {});
     addButton(
@@ -199,6 +201,7 @@ void MainMenus::itemChosen(const QString& key) {
         {QStringLiteral("expand"), c.expand},
         {QStringLiteral("shrink"), c.shrink},
         {QStringLiteral("charts"), c.charts},
+        {QStringLiteral("bills"), c.bills},
         {QStringLiteral("help"), c.help},
         {QStringLiteral("about"), c.about},
     };

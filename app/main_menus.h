@@ -22,6 +22,7 @@ public:
             exportRecords, remove, settings;
         std::function<void()> printRecords, previewRecords, pdfRecords;
         std::function<void()> onTop, expand, shrink, charts, reports, help, about, exit;
+        std::function<void()> bills;
     };
 
     MainMenus(QMainWindow& window, QWidget& strip, Commands commands);
@@ -61,6 +62,7 @@ public:
     QAction* mnuExpand = nullptr;
     QAction* mnuShrink = nullptr;
     QAction* mnuCharts = nullptr;
+    QAction* mnuBills = nullptr;
     QAction* mnuReports = nullptr;
     QAction* mnuHelp = nullptr;
     QAction* Aboutmnu = nullptr;

@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
+#include "app/bills_commands.h"
 #include "app/caption_label.h"
 #include "app/creditor_commands.h"
 #include "app/creditor_list_form.h"
 #include "app/detail_captions.h"
+#include "app/due_panel.h"
 #include "app/entry_area.h"
 #include "app/export_command.h"
 #include "app/find_bar.h"
@@ -91,6 +93,7 @@ MainWindow::~MainWindow() {
     // widgets go only after this body (and the records before them), and a widget being destroyed still
     // sends events: the controllers go first, so that none of them answers from a half-destroyed window.
     delete m_housekeeping;
+    delete m_bills;
     delete m_captions;
     delete m_creditorCommands;
     delete m_gridArea;
@@ -119,6 +122,7 @@ void MainWindow::buildMenus(QWidget& strip) {
     commands.expand = [this] { ExpandWindow(); };
     commands.shrink = [this] { ShrinkWindow(); };
     commands.charts = [this] { showCharts(); };
+    commands.bills = [this] { m_bills->showEveryRule(); };
     commands.reports = [this] { showReports(); };
     commands.help = [this] { openHelp(); };
     commands.about = [this] { showAbout(); };
@@ -241,6 +245,26 @@ void MainWindow::buildAreas() {
             [this, unreadNote] { unreadNote->setShownCopy(m_storage->recoveredCopy()); });
     m_housekeeping = new Housekeeping(m_services, m_prefs, m_grid, *m_storage,
                                       {m_entry->Combo1, m_entry->Text1[2], m_entry->Text1[3]}, this);
+    // Under the entry area, above the find box: the bills that are due.
+    m_duePanel = new DuePanel(*FlexGr, {m_findBar, unreadNote, FlexGr, SortBack, GridBack}, client);
+    // In the tab order between the creditor details (the login address is typed last) and the find box.
+    m_duePanel->setTabAfter(m_details->Text2[0]);
+    // The window grows by the panel's room, so that the grid keeps its rows; shrunk, it stays as it is.
+    connect(m_duePanel, &DuePanel::roomChanged, this, [this](int by) {
+        if (!m_menus->mnuExpand->isEnabled())
+            resize(width(), height() + by);
+    });
+    m_bills = new BillsCommands(
+        *m_duePanel, *m_entry, *m_details, *m_recordEntry, m_grid, m_files,
+        [this]() -> CreditorStore& { return *m_creditors; }, m_services, this);
+    m_bills->setShowWindow([this] {
+        showNormal();
+        raise();
+        activateWindow();
+    });
+    m_creditorCommands->setBills(m_bills);
+    m_listForm->setBills(m_bills);
+    m_housekeeping->setDayWatch([this] { m_bills->watchDay(); });
     m_housekeeping->setAddEntries(m_menus->item(QStringLiteral("creditor")), m_menus->item(QStringLiteral("record")));
     m_housekeeping->setWindowActions(
         [this] {
@@ -297,6 +321,7 @@ void MainWindow::Form_Load() {
     QString defaultLog;
     LoadPaymentLog(defaultLog);
     LoadCreditorList();
+    m_bills->load(FlexGr->viewport());
 
     m_grid.setCurrentCell(1, m_grid.currentColumn());
     m_storage->backUpAtLoad();
@@ -413,7 +438,7 @@ void MainWindow::chooseAlwaysOnTop() {
 }
 
 void MainWindow::ExpandWindow() {
-    resize(width(), menuBar()->sizeHint().height() + twips(6120));
+    resize(width(), menuBar()->sizeHint().height() + twips(6120) + m_duePanel->room());
     m_menus->showExpanded(true);
 }
 

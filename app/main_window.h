@@ -12,6 +12,8 @@
 #include <QStringList>
 
 struct Services;
+class BillsCommands;
+class DuePanel;
 class EntryArea;
 class ExportCommand;
 class ImportCommand;
@@ -99,6 +101,8 @@ public:
     ExportCommand* exportCommand() const { return m_export; }
     ImportCommand* importCommand() const { return m_import; }
     Housekeeping* housekeeping() const { return m_housekeeping; }
+    BillsCommands* bills() const { return m_bills; }
+    DuePanel* duePanel() const { return m_duePanel; }
     GridArea* gridArea() const { return m_gridArea; }
     DetailCaptions* captions() const { return m_captions; }
     QTableView* FlexGr = nullptr;
@@ -153,6 +157,8 @@ private:
     ExportCommand* m_export = nullptr;
     ImportCommand* m_import = nullptr;
     Housekeeping* m_housekeeping = nullptr;
+    DuePanel* m_duePanel = nullptr;
+    BillsCommands* m_bills = nullptr;
     QString m_titleNote; // which stored copy the grid shows, if any
     MainMenus* m_menus = nullptr;
     QPointer<Prefs> m_settings; // the preferences dialog while it is open

@@ -22,5 +22,9 @@ void tellWriteFailed(Prompter& prompter, FailedWrite command) {
         prompter.fail(QStringLiteral("Error creating File. Check your disk and try again"),
                       QStringLiteral("Export Error"));
         return;
+    case FailedWrite::BillRules:
+        prompter.fail(QStringLiteral("Error saving the due rule. Check your disk and try again"),
+                      QStringLiteral("Disk Access Error 02"));
+        return;
     }
 }

@@ -9,6 +9,7 @@ enum class FailedWrite {
     StorageCopy,   // a copy of the log in the data folder: the Backup command, the log kept before a rewrite
     MonthlyBackup, // the monthly backup file and its marker
     Export,        // the payments written to a CSV or OFX file of the user's choice
+    BillRules,     // a creditor's due rule
 };
 
 // Tells the user that a command's write failed. The texts are fixed and name the command, not the cause:

@@ -10,6 +10,7 @@ class QTemporaryDir;
 namespace Bench {
 
 constexpr int ListedCreditors = 1000; // the creditor list; the log uses its first 200 names
+constexpr int BilledCreditors = 20;   // with a due rule in bills.dat
 
 // A program folder with the fakes of its seams, as the tests have them: the preferences live in a file there,
 // never in the user's own store, and the prompter answers every question as a user who goes on would and
@@ -31,8 +32,8 @@ struct GeneratedFolder {
     quint64 fingerprint = 0; // of its log
 };
 
-// A program folder in base with a generated log of the given number of records and the given creditor list,
-// written through to the disk.
+// A program folder in base with a generated log of the given number of records, the given creditor list and
+// due rules, written through to the disk.
 GeneratedFolder makeFolder(const QTemporaryDir& base, const QString& name, int records, const QByteArray& creditors);
 
 } // namespace Bench

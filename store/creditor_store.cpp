@@ -33,3 +33,24 @@ WriteResult VaultCreditorStore::rewrite(const QStringList& plainEntries) {
     m_book = std::move(next);
     return WriteError::None;
 }
+
+QByteArray VaultCreditorStore::section(QByteArrayView tag) const {
+    for (const VaultSection& section : m_book.otherSections) {
+        if (section.tag == tag)
+            return section.body;
+    }
+    return {};
+}
+
+WriteResult VaultCreditorStore::setSection(QByteArrayView tag, const QByteArray& body) {
+    if (tag.size() != 4)
+        return WriteError::NotStorable;
+    CreditorBook next = m_book;
+    next.otherSections.removeIf([&](const VaultSection& section) { return section.tag == tag; });
+    if (!body.isEmpty())
+        next.otherSections.append({tag.toByteArray(), body});
+    if (const WriteResult written = m_vault.save(m_path, next); !written)
+        return written;
+    m_book = std::move(next);
+    return WriteError::None;
+}

@@ -18,6 +18,13 @@ public:
     virtual WriteResult append(const QString& plainEntry) = 0;
     // Replaces the whole list; on failure the list on disk stays as it was.
     virtual WriteResult rewrite(const QStringList& plainEntries) = 0;
+
+    // What the list keeps beside the creditors (the due-bill rules): only the encrypted list has a place for
+    // it, and while it is encrypted nothing of it may lie in a plain file.
+    virtual bool holdsSections() const { return false; }
+    virtual QByteArray section(QByteArrayView) const { return {}; }
+    // Writes the whole list with the section set (an empty body takes it out).
+    virtual WriteResult setSection(QByteArrayView, const QByteArray&) { return WriteError::NotWritable; }
 };
 
 // data/creditors.dat: one scrambled line per creditor. An added creditor is appended; a change or removal
@@ -43,6 +50,9 @@ public:
     QStringList entries() const override { return m_book.entries; }
     WriteResult append(const QString& plainEntry) override;
     WriteResult rewrite(const QStringList& plainEntries) override;
+    bool holdsSections() const override { return true; }
+    QByteArray section(QByteArrayView tag) const override;
+    WriteResult setSection(QByteArrayView tag, const QByteArray& body) override;
 
     const CreditorBook& book() const { return m_book; }
     const CreditorVault& vault() const { return m_vault; }
@@ -60,4 +70,5 @@ public:
     QStringList entries() const override { return {}; }
     WriteResult append(const QString&) override { return WriteError::NotWritable; }
     WriteResult rewrite(const QStringList&) override { return WriteError::NotWritable; }
+    bool holdsSections() const override { return true; }
 };

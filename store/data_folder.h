@@ -17,6 +17,8 @@ public:
     QString creditorList() const { return dataFile(QStringLiteral("creditors.dat")); }
     // The creditor list when it is kept encrypted.
     QString creditorVault() const { return dataFile(QStringLiteral("creditors.qvx")); }
+    // The due-bill rules while the creditor list is not encrypted.
+    QString billRules() const { return dataFile(QStringLiteral("bills.dat")); }
     QString breachLog() const { return dataFile(QStringLiteral("seqbreach.log")); }
     // The removed records kept for Undo Remove, and where each stood in the log.
     static QString removedRecordsName() { return QStringLiteral("removed.db"); }

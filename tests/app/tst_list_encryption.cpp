@@ -1,3 +1,4 @@
+#include "app/bills_commands.h"
 #include "app/entry_area.h"
 #include "app/main_menus.h"
 #include "app/main_window.h"
@@ -25,6 +26,7 @@ namespace {
 
 const QString Password = QStringLiteral("c0rrect horse");
 const QString Visa = QStringLiteral("Visa|jdoe|s3cret|https://visa.example/");
+const QByteArray VisaRule = "Visa|month|15|1|2026-01|120.00|5\r\n";
 
 QStringList comboItems(MainWindow& window) {
     QStringList names;
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void encryptedThroughThePreferencesAndBack();
+    void dueRulesMoveWithTheList();
     void opensAtStartWithTheStartPassword_data();
     void opensAtStartWithTheStartPassword();
 
@@ -142,6 +145,44 @@ void TestListEncryption::encryptedThroughThePreferencesAndBack() {
     QVERIFY(!QFile::exists(vaultPath()));
     QCOMPARE(readCreditorFile(legacyPath()).size(), 2);
     QCOMPARE(readCreditorFile(legacyPath()).constFirst(), Visa);
+}
+
+// While the list is encrypted, the due rules are in it and in no plain file; turned off, they are back in
+// bills.dat as they were.
+void TestListEncryption::dueRulesMoveWithTheList() {
+    m_program->storePreferences({{PrefItems::Jan1, "0"}});
+    m_program->writeData(QStringLiteral("bills.dat"), VisaRule);
+    const std::unique_ptr<MainWindow> window = openMainWindow(m_program->services);
+
+    QPointer<Prefs> prefs = &openPreferences(*window);
+    QTest::mouseClick(prefs->password->Check13, Qt::LeftButton, {}, QPoint(8, prefs->password->Check13->height() / 2));
+    QTest::keyClicks(prefs->password->Text3, Password);
+    QTest::keyClicks(prefs->password->Text4, Password);
+    QTest::mouseClick(prefs->security->EncryptList, Qt::LeftButton, {},
+                      QPoint(8, prefs->security->EncryptList->height() / 2));
+    m_program->prompter.expect(Prompt::Answer::Ok);
+    QTest::mouseClick(prefs->Command3, Qt::LeftButton);
+    QTRY_VERIFY(!prefs || !prefs->isVisible());
+    QVERIFY(!QFile::exists(m_program->dataFile(QStringLiteral("bills.dat"))));
+    QCOMPARE(CreditorVault::open(vaultPath(), Password).book.otherSections, (QList<VaultSection>{{"BILL", VisaRule}}));
+
+    // A rule set now goes into the encrypted list too.
+    Bills::Rule gas{QStringLiteral("Gas"), Bills::Kind::Month, 20, 1, QDate(2026, 1, 1), QString(), 5};
+    QVERIFY(window->bills()->setRule(QStringLiteral("Gas"), gas));
+    QVERIFY(!QFile::exists(m_program->dataFile(QStringLiteral("bills.dat"))));
+    const QByteArray both = VisaRule + "Gas|month|20|1|2026-01||5\r\n";
+    QCOMPARE(CreditorVault::open(vaultPath(), Password).book.otherSections, (QList<VaultSection>{{"BILL", both}}));
+
+    m_program->prompter.clear();
+    whenAsked({Password});
+    prefs = &openPreferences(*window);
+    QTest::mouseClick(prefs->security->EncryptList, Qt::LeftButton, {},
+                      QPoint(8, prefs->security->EncryptList->height() / 2));
+    QTest::mouseClick(prefs->Command3, Qt::LeftButton);
+    QTRY_VERIFY(!prefs || !prefs->isVisible());
+    QVERIFY(!QFile::exists(vaultPath()));
+    QCOMPARE(m_program->readData(QStringLiteral("bills.dat")), both);
+    QCOMPARE(window->bills()->rule(QStringLiteral("Gas")), gas);
 }
 
 void TestListEncryption::opensAtStartWithTheStartPassword_data() {
