@@ -498,6 +498,7 @@ void MainWindow::showCharts() {
         m_charts = new ChartsWindow(m_grid, m_services.clock.today(), this);
         m_charts->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_charts, &ChartsWindow::filterRequested, m_findBar, &FindBar::showQuery);
+        m_charts->setPrinting(printContext());
     } else {
         m_charts->refresh(m_services.clock.today());
     }

@@ -18,6 +18,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -106,12 +107,35 @@ ChartsWindow::ChartsWindow(const PaymentGrid& grid, const QDate& today, QWidget*
     Pages->addTab(buildMonthPage(), QStringLiteral("By &month"));
     Pages->addTab(buildCreditorPage(), QStringLiteral("&One creditor"));
 
+    // The totals of the page shown go to paper or to a PDF, as the report does.
+    cmdPrint = new QPushButton(QStringLiteral("&Print..."), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdPrint->setToolTip(QStringLiteral("Print the totals (Ctrl+P)"));
+    cmdPreview = new QPushButton(QStringLiteral("Print Pre&view..."), this);
+    cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
+    cmdPdf = new QPushButton(QStringLiteral("Save as P&DF..."), this);
+    cmdPdf->setObjectName(QStringLiteral("cmdPdf"));
+    for (QPushButton* button : {cmdPrint, cmdPreview, cmdPdf}) {
+        button->setAutoDefault(false);
+        button->hide();
+    }
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { m_print->print(); });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { m_print->preview(); });
+    connect(cmdPdf, &QPushButton::clicked, this, [this] { m_print->saveAsPdf(); });
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    connect(print, &QShortcut::activated, this, [this] {
+        if (m_print)
+            m_print->print();
+    });
+
     auto* top = new QHBoxLayout;
     top->addWidget(spanLabel);
     top->addWidget(SpanChoice);
     top->addSpacing(12);
     top->addWidget(UndatedNote);
     top->addStretch(1);
+    for (QPushButton* button : {cmdPrint, cmdPreview, cmdPdf})
+        top->addWidget(button);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Pages, 1);
@@ -478,4 +502,30 @@ void ChartsWindow::changeEvent(QEvent* event) {
     // The desktop's palette or font changed while the window is open: the charts follow.
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
         restyle();
+}
+
+void ChartsWindow::setPrinting(const PrintContext& context) {
+    if (m_print)
+        return;
+    m_print = std::make_unique<PrintCommands>(
+        context, QStringLiteral("totals.pdf"), [this] { return std::optional(printDocument()); }, this);
+    for (QPushButton* button : {cmdPrint, cmdPreview, cmdPdf})
+        button->show();
+}
+
+QString ChartsWindow::spanInWords() const {
+    if (m_bars.labels.isEmpty())
+        return SpanChoice->currentText();
+    if (m_bars.byYear)
+        return QStringLiteral("All years, ") + m_bars.labels.front() + QStringLiteral(" to ") + m_bars.labels.back();
+    return m_bars.labels.front() + QStringLiteral(" to ") + m_bars.labels.back();
+}
+
+PrintDocument ChartsWindow::printDocument() const {
+    const bool oneCreditor = Pages->currentIndex() == 1;
+    const TotalsModel& model = oneCreditor ? *m_creditorModel : *m_monthModel;
+    QString title = QStringLiteral("Payment Totals");
+    if (oneCreditor && !CreditorChoice->currentText().isEmpty())
+        title += QStringLiteral(" - ") + CreditorChoice->currentText();
+    return PrintDocument::ofTable(title, spanInWords(), model.headers(), model.texts());
 }

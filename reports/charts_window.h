@@ -1,8 +1,10 @@
 #pragma once
 
+#include "reports/print_commands.h"
 #include "store/payment_filter.h"
 #include "store/payment_totals.h"
 
+#include <memory>
 #include <QDate>
 #include <QLocale>
 #include <QWidget>
@@ -13,6 +15,7 @@ class QChart;
 class QChartView;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class TotalsModel;
@@ -42,6 +45,10 @@ public:
     PaymentQuery barQuery(int stack, int bar) const;
     // A click on a bar's piece, as the chart reports it.
     void barClicked(int stack, int bar);
+    // The totals go to paper or to a PDF once the window knows how to print; the buttons show from then on.
+    void setPrinting(const PrintContext& context);
+    // What the printout holds: the totals table of the page shown, under the span in words.
+    PrintDocument printDocument() const;
 
     QComboBox* SpanChoice = nullptr;
     QTabWidget* Pages = nullptr;
@@ -51,6 +58,9 @@ public:
     QChartView* CreditorChart = nullptr;
     QTableView* CreditorTotals = nullptr;
     QLabel* UndatedNote = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdPreview = nullptr;
+    QPushButton* cmdPdf = nullptr;
 
 Q_SIGNALS:
     // The grid is to show these records.
@@ -72,6 +82,7 @@ private:
     // The span's first and last day, within a year when one is given; invalid ends are open.
     std::pair<QDate, QDate> daysOf(int year) const;
     void scheduleRefresh();
+    QString spanInWords() const;
 
     const PaymentGrid& m_grid;
     QLocale m_locale;
@@ -83,4 +94,5 @@ private:
     TotalsModel* m_monthModel = nullptr;
     TotalsModel* m_creditorModel = nullptr;
     bool m_refreshDue = false;
+    std::unique_ptr<PrintCommands> m_print;
 };

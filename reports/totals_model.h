@@ -19,6 +19,9 @@ public:
     const TotalsRow& totalsRow(int row) const { return m_rows.at(size_t(row)); }
     // The row's creditor name, empty for the rows of all creditors.
     QString creditorOf(int row) const;
+    // The table as its texts, for a printout.
+    const QStringList& headers() const { return m_headers; }
+    const QList<QStringList>& texts() const { return m_texts; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -5,6 +5,7 @@
 #include "reports/charts_window.h"
 
 #include "menus.h"
+#include "printing.h"
 #include "scripted.h"
 
 #include <QAbstractBarSeries>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void followsTheGrid();
     void whatAClickShows_data();
     void whatAClickShows();
+    void printsTheTotalsShown_data();
+    void printsTheTotalsShown();
 
 private:
     MainWindow& window();
@@ -280,3 +284,73 @@ void TestChartsWindow::whatAClickShows() {
 
 QTEST_MAIN(TestChartsWindow)
 #include "tst_charts_window.moc"
+
+void TestChartsWindow::printsTheTotalsShown_data() {
+    QTest::addColumn<QString>("span");
+    QTest::addColumn<QString>("creditor"); // the One creditor page, or the By month page when empty
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("inWords");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::newRow("last twelve months, Print")
+        << "Last 12 months"
+        << ""
+        << "print"
+        << "Payment Totals"
+        << "Feb 2025 to Jan 2026" << QStringList{"Amex", "$100.00", "Visa", "$19.50", "$9.75", "Bank", "$124.50"}
+        << QStringList{"$61.27"};
+    QTest::newRow("every year, Ctrl+P") << "All years, by year"
+                                        << ""
+                                        << "Ctrl+P"
+                                        << "Payment Totals"
+                                        << "All years, 2024 to 2026"
+                                        << QStringList{"2024", "$61.27", "$80.77", "$185.77"} << QStringList{};
+    QTest::newRow("one creditor, as PDF")
+        << "All years, by year"
+        << "Visa"
+        << "pdf"
+        << "Payment Totals - Visa"
+        << "All years, 2024 to 2026" << QStringList{"$61.27", "$19.50", "$80.77"} << QStringList{"Amex", "Bank"};
+}
+
+void TestChartsWindow::printsTheTotalsShown() {
+    QFETCH(QString, span);
+    QFETCH(QString, creditor);
+    QFETCH(QString, command);
+    QFETCH(QString, title);
+    QFETCH(QString, inWords);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    PdfPrintDialogs dialogs(m_program->folder());
+    window().setPrintDialogs(dialogs);
+    chooseFromMenuBar(window(), window().menus()->mnuWindow, window().menus()->mnuCharts, MenuWay::Keys);
+    ChartsWindow* opened = charts();
+    QVERIFY(opened);
+    QVERIFY(QTest::qWaitFor([opened] { return QApplication::activeWindow() == opened; }));
+    opened->SpanChoice->setCurrentIndex(opened->SpanChoice->findText(span));
+    if (!creditor.isEmpty()) {
+        opened->Pages->setCurrentIndex(1);
+        opened->CreditorChoice->setCurrentIndex(opened->CreditorChoice->findText(creditor));
+    }
+    const QString pdf = m_program->folder() + "/totals.pdf";
+    if (command == u"Ctrl+P") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    } else if (command == u"print") {
+        QTest::mouseClick(opened->cmdPrint, Qt::LeftButton);
+    } else {
+        m_program->prompter.expectFile(pdf);
+        QTest::keyClick(opened, Qt::Key_D, Qt::AltModifier);
+    }
+    QTRY_COMPARE(m_program->prompter.pending(), 0);
+    const QString file = command == u"pdf" ? pdf : dialogs.printed.value(0);
+    QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+    const QStringList pages = pdfPages(file);
+    QCOMPARE(pages.size(), 1);
+    for (const QString& expected : shown + QStringList{title, inWords, "page 1 of 1", "Creditor", "Year", "Count",
+                                                       "Sum", "Average", "Smallest", "Largest"})
+        QVERIFY2(pages.first().contains(expected), qPrintable(expected + " not in:\n" + pages.first()));
+    for (const QString& absent : hidden)
+        QVERIFY2(!pages.first().contains(absent), qPrintable(absent));
+    opened->close();
+}
