@@ -140,8 +140,33 @@ void BillsCommands::showDueOnly() {
     refresh();
 }
 
+void BillsCommands::setShowingStoredCopy(bool storedCopy) {
+    if (storedCopy == m_storedCopy)
+        return;
+    m_storedCopy = storedCopy;
+    if (!storedCopy)
+        scheduleRefresh();
+}
+
+std::vector<std::vector<QDate>> BillsCommands::paymentsOf(const QList<Bills::Rule>& rules) {
+    if (rules.isEmpty())
+        return {};
+    if (!m_storedCopy) {
+        std::vector<std::vector<QDate>> payments = Bills::paymentDates(m_grid, rules);
+        m_logPayments.clear();
+        for (qsizetype i = 0; i < rules.size(); ++i)
+            m_logPayments.insert(rules.at(i).creditor, payments[size_t(i)]);
+        return payments;
+    }
+    std::vector<std::vector<QDate>> payments;
+    payments.reserve(size_t(rules.size()));
+    for (const Bills::Rule& rule : rules)
+        payments.push_back(m_logPayments.value(rule.creditor));
+    return payments;
+}
+
 void BillsCommands::refreshFor(int firstModelRow, int lastModelRow) {
-    if (!m_ready || m_refreshTimer.isActive() || m_ruledNames.isEmpty())
+    if (!m_ready || m_storedCopy || m_refreshTimer.isActive() || m_ruledNames.isEmpty())
         return;
     // Many rows at once (an import, a compaction): not worth telling apart.
     if (lastModelRow - firstModelRow >= 64) {
@@ -170,7 +195,7 @@ void BillsCommands::refresh() {
     for (const Bills::Rule& rule : rules)
         m_ruledNames.insert(TextCodec::encode(rule.creditor).value_or(QByteArray()));
     // Without a rule there is nothing to look for: the grid is not read at all.
-    const auto payments = rules.isEmpty() ? std::vector<std::vector<QDate>>() : Bills::paymentDates(m_grid, rules);
+    const auto payments = paymentsOf(rules);
     // The log begun anew at the start of a year holds none of last year's payments.
     const QDate logSince = Storage::markerDate(Storage::storageDateFile(m_files));
     m_shown = Bills::bills(rules, payments, m_today, m_everyRule, logSince);
@@ -181,10 +206,10 @@ void BillsCommands::notifyDue() {
     if (!m_notifier || !m_notifier->available())
         return;
     QStringList lines;
-    const QList<Bills::Bill> due =
-        m_everyRule ? Bills::bills(m_book.rules(), Bills::paymentDates(m_grid, m_book.rules()), m_today, false,
-                                   Storage::markerDate(Storage::storageDateFile(m_files)))
-                    : m_shown;
+    const QList<Bills::Bill> due = m_everyRule
+                                       ? Bills::bills(m_book.rules(), paymentsOf(m_book.rules()), m_today, false,
+                                                      Storage::markerDate(Storage::storageDateFile(m_files)))
+                                       : m_shown;
     for (const Bills::Bill& bill : due) {
         const QString key = bill.rule.creditor + u'|' + bill.due.toString(Qt::ISODate);
         if (m_notified.contains(key))

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QTimer>
@@ -64,6 +65,10 @@ public:
 
     const Bills::Book& book() const { return m_book; }
     QList<Bills::Bill> shownBills() const { return m_shown; }
+    // While Store > Recover shows a stored copy in the grid, the bills are still those of the log: the
+    // payments last found in it stand until the log is shown again.
+    void setShowingStoredCopy(bool storedCopy);
+
     // A change of the grid waits to be looked at.
     bool refreshPending() const { return m_refreshTimer.isActive(); }
 
@@ -79,6 +84,8 @@ private:
     void notifyDue();
     void chooseCreditor(const QString& creditor);
     Bills::Book readBook() const;
+    // The payment dates of each rule: from the grid while it shows the log, else as last found in it.
+    std::vector<std::vector<QDate>> paymentsOf(const QList<Bills::Rule>& rules);
 
     DuePanel& m_panel;
     EntryArea& m_entry;
@@ -101,4 +108,6 @@ private:
     QTimer m_refreshTimer;
     QSet<QByteArray> m_ruledNames; // the creditors with a rule, as the log's bytes
     bool m_ready = false;
+    bool m_storedCopy = false;
+    QHash<QString, std::vector<QDate>> m_logPayments; // by creditor, as the log last held them
 };

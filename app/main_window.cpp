@@ -265,6 +265,8 @@ void MainWindow::buildAreas() {
     m_creditorCommands->setBills(m_bills);
     m_listForm->setBills(m_bills);
     m_housekeeping->setDayWatch([this] { m_bills->watchDay(); });
+    connect(m_storage, &StorageCommands::titleNoteChanged, m_bills,
+            [this](const QString& note) { m_bills->setShowingStoredCopy(!note.isEmpty()); });
     m_housekeeping->setAddEntries(m_menus->item(QStringLiteral("creditor")), m_menus->item(QStringLiteral("record")));
     m_housekeeping->setWindowActions(
         [this] {

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void dayChangesAtMidnight();
     void newDayWaitsForAnOpenMessage();
     void logStoredAtTheNewYear();
+    void storedCopyShownKeepsTheLogsBills();
     void ruleSetInTheChangeDialog();
     void removedCreditorTakesItsRule();
 
@@ -352,6 +353,28 @@ void TestBills::logStoredAtTheNewYear() {
     QVERIFY(!w.duePanel()->isVisible());
     chooseFromMenuBar(w, w.menus()->mnuWindow, w.menus()->mnuBills, MenuWay::Keys);
     QCOMPARE(w.duePanel()->lineTexts(QStringLiteral("Visa")).at(1), shown(QDate(2026, 1, 15)));
+}
+
+// Store > Recover shows an old copy in the grid: the bills are still the log's, the copy's payments pay none.
+void TestBills::storedCopyShownKeepsTheLogsBills() {
+    MainWindow& w = window();
+    const QStringList due{"Gas", "Rent", "Visa"};
+    QCOMPARE(w.duePanel()->creditors(), due);
+    m_program->writeData(QStringLiteral("01-15-2026.db"), record("Gas", QDate(2026, 2, 1), "40.00", "G-2") +
+                                                              record("Rent", QDate(2026, 2, 2), "900.00", "R-2") +
+                                                              record("Visa", QDate(2026, 2, 10), "120.00", "V-2"));
+    m_program->prompter.expectFile(m_program->dataFile(QStringLiteral("01-15-2026.db")));
+    chooseFromMenuBar(w, w.menus()->saveCleanmnu, w.menus()->Rcovermnu, MenuWay::Keys);
+    QTRY_COMPARE(m_program->prompter.pending(), 0);
+    QCOMPARE(w.grid().cell(1, 3), QStringLiteral("G-2"));
+    QTRY_VERIFY(!w.bills()->refreshPending());
+    QCOMPARE(w.duePanel()->creditors(), due);
+    // Window > Bills and the day's change work from the log's payments too.
+    chooseFromMenuBar(w, w.menus()->mnuWindow, w.menus()->mnuBills, MenuWay::Keys);
+    QCOMPARE(w.duePanel()->lineTexts(QStringLiteral("Visa")).at(1), shown(QDate(2026, 2, 15)));
+    setToday(QDate(2026, 2, 13));
+    w.housekeeping()->Timer1_Timer();
+    QCOMPARE(w.duePanel()->lineTexts(QStringLiteral("Gas")).last(), QStringLiteral("24 days late"));
 }
 
 void TestBills::ruleSetInTheChangeDialog() {
