@@ -123,8 +123,9 @@ VaultMove moveToEncrypted(const QString& legacyPath, const QString& vaultPath, c
 // Turning encryption off: the vault is opened with the password, its creditors are written to the legacy
 // file (scrambled lines, through a file that replaces the old one only once complete), read back and
 // compared, and only then is the vault file removed. `opened` says why the vault did not open; NotStorable
-// when a creditor holds a character the legacy file cannot carry. Sections other than the creditors are
-// lost with the vault: the legacy file has no place for them.
+// when a creditor holds a character the legacy file cannot carry. Sections other than the creditors go with
+// the vault, as the legacy file has no place for them: a caller that keeps one (the due rules) takes it out
+// first.
 struct LegacyMove {
     VaultStatus opened = VaultStatus::Unreadable;
     WriteResult result = WriteError::NotReadable;
