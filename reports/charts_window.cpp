@@ -73,6 +73,14 @@ void fitToColumns(QTableView* view) {
     view->setMaximumWidth(std::max(view->minimumWidth(), wanted));
 }
 
+// The chart gives up an axis it no longer shows: the axis is then the caller's to delete.
+void removeAxes(QChart& chart) {
+    for (QAbstractAxis* axis : chart.axes()) {
+        chart.removeAxis(axis);
+        delete axis;
+    }
+}
+
 qint64 msecsOf(const QDate& day) {
     return day.startOfDay(Qt::UTC).toMSecsSinceEpoch();
 }
@@ -292,8 +300,7 @@ void ChartsWindow::showSpan() {
 void ChartsWindow::drawBars() {
     QChart* chart = MonthChart->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
+    removeAxes(*chart);
     chart->setTitle(m_bars.byYear ? QStringLiteral("Payments by year") : QStringLiteral("Payments by month"));
 
     auto* series = new QStackedBarSeries;
@@ -407,8 +414,7 @@ void ChartsWindow::showCreditor() {
 void ChartsWindow::drawCreditor() {
     QChart* chart = CreditorChart->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
-        chart->removeAxis(axis);
+    removeAxes(*chart);
     const QString name = CreditorChoice->currentText();
     chart->setTitle(name.isEmpty() ? QStringLiteral("No payments in this span") : name);
 
