@@ -77,7 +77,7 @@ CreditorDialog::CreditorDialog(const CreditorEntry& entry, const std::optional<B
     dueEvery = new QSpinBox(this);
     dueEvery->setObjectName(QStringLiteral("dueEvery"));
     dueEvery->setRange(1, Bills::MaxEvery);
-    dueEvery->setSuffix(QStringLiteral(" months"));
+    dueEvery->setSuffix(QStringLiteral(" month"));
     dueAmount = new QLineEdit(this);
     dueAmount->setObjectName(QStringLiteral("dueAmount"));
     dueAmount->setPlaceholderText(QStringLiteral("optional"));
@@ -85,6 +85,13 @@ CreditorDialog::CreditorDialog(const CreditorEntry& entry, const std::optional<B
     dueRemind->setObjectName(QStringLiteral("dueRemind"));
     dueRemind->setRange(0, Bills::MaxRemind);
     dueRemind->setSuffix(QStringLiteral(" days before"));
+    // "1 month", "1 day before": the unit follows the number.
+    connect(dueEvery, &QSpinBox::valueChanged, dueEvery, [this](int months) {
+        dueEvery->setSuffix(months == 1 ? QStringLiteral(" month") : QStringLiteral(" months"));
+    });
+    connect(dueRemind, &QSpinBox::valueChanged, dueRemind, [this](int days) {
+        dueRemind->setSuffix(days == 1 ? QStringLiteral(" day before") : QStringLiteral(" days before"));
+    });
     if (rule) {
         dueKind->setCurrentIndex(int(rule->kind) + 1);
         dueDate->setDate(Bills::dueDate(*rule, 0));
